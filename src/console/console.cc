@@ -1,0 +1,327 @@
+#include "console/console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view lineBreak = "\r\n";
+
+[[noreturn]] void endProcess(Console& console, int status) {
+  if (console.exitProcess != nullptr) console.exitProcess(status);
+  std::exit(status);
+}
+
+// write(2) until done; false when the system refuses the write.
+bool writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      return true;  // merely short: not reported
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void append(Console& console, const char* data, std::size_t length) {
+  if (console.outputBroken) return;
+  if (console.outputLength + length > sizeof console.output) flushOutput(console);
+  if (length > sizeof console.output) {
+    if (!writeAll(console.outputFd, data, length))
+      endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+    return;
+  }
+  std::memcpy(console.output + console.outputLength, data, length);
+  console.outputLength += length;
+}
+
+void append(Console& console, std::string_view text) { append(console, text.data(), text.size()); }
+
+// A record under construction: the line-control character, then the line.
+struct Record {
+  char text[recordCapacity];
+  std::size_t length;
+  int pendingBlanks;
+};
+
+void put(Record& record, const char* text, std::size_t length) {
+  while (record.pendingBlanks > 0 && record.length < recordCapacity) {
+    record.text[record.length++] = ' ';
+    --record.pendingBlanks;
+  }
+  record.pendingBlanks = 0;
+  std::size_t room = recordCapacity - record.length;
+  if (length > room) length = room;
+  std::memcpy(record.text + record.length, text, length);
+  record.length += length;
+}
+
+// Line control: the first character says how the line begins.
+void writeRecord(Console& console, Record& record) {
+  char control = record.length == 0 ? ' ' : record.text[0];
+  std::string_view visible = record.length <= 1
+                                 ? std::string_view{}
+                                 : std::string_view{record.text + 1, record.length - 1};
+  switch (control) {
+    case '0':  // an empty line before this one
+      if (console.openLine) append(console, lineBreak);
+      append(console, lineBreak);
+      break;
+    case '1':  // a new page
+      append(console, "\r\n\f\b \r");
+      break;
+    case '+':  // overwrite the current line
+      append(console, "\r");
+      break;
+    default:  // blank and every other character: a new line
+      if (console.openLine) append(console, lineBreak);
+      break;
+  }
+  append(console, visible);
+  console.openLine = true;
+  record.length = 0;
+  record.pendingBlanks = 0;
+}
+
+const char* errorCode(ConsoleError error) {
+  switch (error) {
+    case ConsoleError::InvalidInteger: return "V1101";
+    case ConsoleError::IntegerOverflow: return "V1102";
+    case ConsoleError::InvalidReal: return "V1103";
+    case ConsoleError::OutOfRange: return "V1104";
+    case ConsoleError::EndOfInput: return "V1105";
+    case ConsoleError::LineTooLong: return "V1106";
+    case ConsoleError::OutputRefused: return "V1201";
+    case ConsoleError::None: break;
+  }
+  return "V1100";
+}
+
+const char* errorText(ConsoleError error) {
+  switch (error) {
+    case ConsoleError::InvalidInteger: return "invalid integer";
+    case ConsoleError::IntegerOverflow: return "integer overflow";
+    case ConsoleError::InvalidReal: return "invalid real";
+    case ConsoleError::OutOfRange: return "real value out of range";
+    case ConsoleError::EndOfInput: return "end of input";
+    case ConsoleError::LineTooLong: return "input line too long";
+    case ConsoleError::OutputRefused: return "output refused by the system";
+    case ConsoleError::None: break;
+  }
+  return "unknown error";
+}
+
+// Fills the input buffer; false at the end of the input.
+bool fillInput(Console& console) {
+  if (console.inputEnded) return false;
+  if (console.inputStart == console.inputEnd) console.inputStart = console.inputEnd = 0;
+  if (console.inputEnd == sizeof console.input) {
+    std::memmove(console.input, console.input + console.inputStart,
+                 console.inputEnd - console.inputStart);
+    console.inputEnd -= console.inputStart;
+    console.inputStart = 0;
+  }
+  for (;;) {
+    ssize_t n = ::read(console.inputFd, console.input + console.inputEnd,
+                       sizeof console.input - console.inputEnd);
+    if (n > 0) {
+      console.inputEnd += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    console.inputEnded = true;  // end of file, or a device that can no longer be read
+    return false;
+  }
+}
+
+// Takes one line into console.line; false when no line is left.
+bool takeLine(Console& console) {
+  console.lineLength = 0;
+  console.lineTotal = 0;
+  bool any = false;
+  for (;;) {
+    if (console.inputStart == console.inputEnd && !fillInput(console))
+      return any;  // a last line without a line end still counts
+    char c = console.input[console.inputStart++];
+    if (console.lineEndedByReturn) {
+      console.lineEndedByReturn = false;
+      if (c == '\n') continue;  // the LF of a CR LF pair
+    }
+    if (c == '\r' || c == '\n') {
+      console.lineEndedByReturn = c == '\r';
+      return true;
+    }
+    any = true;
+    if (console.lineLength < lineCapacity) console.line[console.lineLength++] = c;
+    ++console.lineTotal;
+  }
+}
+
+}  // namespace
+
+bool bothTerminal(const Console& console) {
+  return console.inputIsTerminal && console.outputIsTerminal;
+}
+
+void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
+  console.inputFd = inputFd;
+  console.outputFd = outputFd;
+  console.errorFd = errorFd;
+  console.inputIsTerminal = ::isatty(inputFd) == 1;
+  console.outputIsTerminal = ::isatty(outputFd) == 1;
+}
+
+void writeBytes(Console& console, std::string_view bytes) { append(console, bytes); }
+
+void flushOutput(Console& console) {
+  if (console.outputBroken || console.outputLength == 0) return;
+  std::size_t length = console.outputLength;
+  console.outputLength = 0;
+  if (!writeAll(console.outputFd, console.output, length))
+    endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+}
+
+void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values) {
+  Record record{};
+  std::size_t next = 0;  // the value cursor
+  for (;;) {
+    for (const LayoutElement& element : layout) {
+      switch (element.kind) {
+        case ElementKind::Literal:
+          put(record, element.text.data(), element.text.size());
+          break;
+        case ElementKind::Skip:
+          record.pendingBlanks += element.width;
+          break;
+        case ElementKind::Integer:
+        case ElementKind::Fixed: {
+          if (next == values.size()) {  // the message ends at a field without a value
+            writeRecord(console, record);
+            return;
+          }
+          char field[recordCapacity];
+          int width = element.width < static_cast<int>(recordCapacity)
+                          ? element.width
+                          : static_cast<int>(recordCapacity);
+          if (element.kind == ElementKind::Integer)
+            formatInteger(field, width, values[next].integer);
+          else
+            formatFixed(field, width, element.decimals, values[next].real);
+          ++next;
+          put(record, field, static_cast<std::size_t>(width));
+          break;
+        }
+        case ElementKind::RecordBreak:
+          writeRecord(console, record);
+          break;
+      }
+    }
+    if (next == values.size()) break;
+    writeRecord(console, record);  // values remain: the layout starts again
+  }
+  writeRecord(console, record);
+}
+
+void readLine(Console& console, const InputLayout& layout, std::span<FieldValue> values) {
+  bool terminal = bothTerminal(console);
+  bool lineWasOpen = console.openLine;
+  if (terminal && console.openLine) append(console, lineBreak);
+  flushOutput(console);
+
+  bool got = takeLine(console);
+  if (!got) endWithRuntimeError(console, ConsoleError::EndOfInput, layout.name, lineWasOpen);
+  if (console.inputIsTerminal) {
+    if (console.lineTotal > terminalLineLimit)
+      endWithRuntimeError(console, ConsoleError::LineTooLong, layout.name, lineWasOpen);
+    if (console.lineTotal > 0 && console.line[console.lineLength - 1] == 26)  // Ctrl-Z
+      endWithRuntimeError(console, ConsoleError::EndOfInput, layout.name, lineWasOpen);
+  }
+
+  std::size_t cursor = 0;  // never past the line end
+  std::size_t next = 0;
+  for (const LayoutElement& element : layout.fields) {
+    auto width = static_cast<std::size_t>(element.width);
+    if (element.kind == ElementKind::Skip) {
+      cursor = cursor + width < console.lineLength ? cursor + width : console.lineLength;
+      continue;
+    }
+    if (element.kind != ElementKind::Integer && element.kind != ElementKind::Fixed) continue;
+    char text[lineCapacity];
+    std::size_t textLength = 0;
+    for (std::size_t taken = 0; taken < width && cursor < console.lineLength; ++taken) {
+      char c = console.line[cursor++];
+      if (c == ',') break;  // a comma is taken and ends the field
+      if (c != ' ' && c != '\t') text[textLength++] = c;
+    }
+    std::string_view fieldText{text, textLength};
+    FieldValue value{};
+    ConsoleError error = element.kind == ElementKind::Integer
+                             ? parseInteger(fieldText, value.integer)
+                             : parseFixed(fieldText, element.decimals, value.real);
+    if (error != ConsoleError::None) endWithRuntimeError(console, error, layout.name, lineWasOpen);
+    if (next < values.size()) values[next++] = value;
+  }
+  if (terminal) console.openLine = false;  // the echo of Enter ended the line
+}
+
+void returnTypedInput(Console& console, std::string_view bytes) {
+  std::size_t held = console.inputEnd - console.inputStart;
+  std::size_t length = bytes.size();
+  if (length > sizeof console.input - held) length = sizeof console.input - held;
+  std::memmove(console.input + length, console.input + console.inputStart, held);
+  std::memcpy(console.input, bytes.data(), length);
+  console.inputStart = 0;
+  console.inputEnd = held + length;
+}
+
+void stopProgram(Console& console) {
+  if (console.openLine) append(console, lineBreak);
+  append(console, "Stop - Program terminated.\r\n");
+  console.openLine = false;
+  flushOutput(console);
+  endProcess(console, 0);
+}
+
+void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
+                         bool lineWasOpen) {
+  int systemError = errno;
+  bool outputFailure = error == ConsoleError::OutputRefused;
+  if (outputFailure) {
+    console.outputBroken = true;
+    console.outputLength = 0;
+  } else {
+    flushOutput(console);
+  }
+  // A line break, the code with the failing operation and the device, the text.
+  char report[400];
+  int length =
+      outputFailure
+          ? std::snprintf(report, sizeof report, "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
+                          errorCode(error), errorText(error), std::strerror(systemError))
+          : std::snprintf(report, sizeof report,
+                          "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
+                          errorCode(error), static_cast<int>(what.size()), what.data(),
+                          errorText(error));
+  if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
+  writeAll(console.errorFd, report, static_cast<std::size_t>(length));
+  if (!outputFailure && bothTerminal(console) && lineWasOpen) {
+    append(console, lineBreak);
+    flushOutput(console);
+  }
+  endProcess(console, 1);
+}

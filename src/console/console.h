@@ -1,0 +1,68 @@
+// The console: one writer for every message, one reader for every input line.
+#ifndef VARNIX_CONSOLE_CONSOLE_H
+#define VARNIX_CONSOLE_CONSOLE_H
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "console/layout.h"
+#include "console/numbers.h"
+
+inline constexpr std::size_t recordCapacity = 132;  // writer's record buffer
+inline constexpr std::size_t lineCapacity = 132;    // reader's line buffer
+inline constexpr std::size_t terminalLineLimit = 130;
+
+struct Console {
+  int inputFd;
+  int outputFd;
+  int errorFd;
+  bool inputIsTerminal;
+  bool outputIsTerminal;
+  bool openLine;  // a record was written and its line is not yet ended
+  void (*exitProcess)(int status);  // ends the program; null means std::exit
+
+  // private
+  char output[16384];  // output waiting for the next flush
+  std::size_t outputLength;
+  bool outputBroken;  // a write was refused; nothing more goes to the output
+
+  char input[8192];  // bytes read from the input and not yet taken
+  std::size_t inputStart;
+  std::size_t inputEnd;
+  bool inputEnded;
+  bool lineEndedByReturn;  // so that an LF right after a CR is not a second line
+  char line[lineCapacity];  // the first characters of the line just read
+  std::size_t lineLength;   // characters kept in `line`
+  std::size_t lineTotal;    // characters of the whole line
+};
+
+// Binds the console to three descriptors and finds whether input and output
+// are the terminal.
+void openConsole(Console& console, int inputFd, int outputFd, int errorFd);
+
+// Writes every record of a message; `values` fill its fields in layout order.
+void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values = {});
+
+// Reads one input line and takes its fields; a line that cannot be read ends
+// the program with the run-time error report.
+void readLine(Console& console, const InputLayout& layout, std::span<FieldValue> values);
+
+// Writes the stop message and ends the program with status 0.
+[[noreturn]] void stopProgram(Console& console);
+
+// Writes the run-time error report on standard error and ends with status 1.
+[[noreturn]] void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
+                                      bool lineWasOpen);
+
+// Raw output for the graphics layer, through the same buffer and checks.
+void writeBytes(Console& console, std::string_view bytes);
+void flushOutput(Console& console);
+
+// Bytes taken from the terminal by someone else (the graphics layer's query)
+// that belong to the next line the user types.
+void returnTypedInput(Console& console, std::string_view bytes);
+
+bool bothTerminal(const Console& console);
+
+#endif

@@ -1,0 +1,176 @@
+#include "support/program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+int decodeStatus(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
+}
+
+void enterDirectory(const std::string& directory) {
+  if (::chdir(directory.c_str()) != 0) _exit(126);
+}
+
+}  // namespace
+
+std::string makeTemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/varnix-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+ProgramRun runProgram(std::string_view input, const RunOptions& options) {
+  std::string directory =
+      options.workingDirectory.empty() ? makeTemporaryDirectory() : options.workingDirectory;
+  // The input goes through a file, so the program sees a regular file as
+  // its standard input, as with `varnix < file`.
+  std::string inputPath = makeTemporaryDirectory() + "/input";
+  {
+    int fd = ::open(inputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::size_t done = 0;
+    while (done < input.size()) {
+      ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+  int outPipe[2], errPipe[2];
+  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    enterDirectory(directory);
+    int in = ::open(inputPath.c_str(), O_RDONLY);
+    ::dup2(in, STDIN_FILENO);
+    if (options.closeOutput) {
+      ::close(STDOUT_FILENO);
+    } else if (!options.outputPath.empty()) {
+      int out = ::open(options.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, STDOUT_FILENO);
+    } else {
+      ::dup2(outPipe[1], STDOUT_FILENO);
+    }
+    ::dup2(errPipe[1], STDERR_FILENO);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
+    ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+
+  ProgramRun run{};
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  int open = 2;
+  char buffer[65536];
+  while (open > 0) {
+    ::poll(fds, 2, -1);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 0 ? run.output : run.error).append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  run.status = decodeStatus(raw);
+  return run;
+}
+
+PtySession startUnderPty(const std::string& workingDirectory) {
+  std::string directory = workingDirectory.empty() ? makeTemporaryDirectory() : workingDirectory;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  PtySession session;
+  session.pid = ::forkpty(&session.master, nullptr, nullptr, &size);
+  if (session.pid < 0) throw std::runtime_error("forkpty failed");
+  if (session.pid == 0) {
+    enterDirectory(directory);
+    ::setenv("TERM", "xterm", 1);
+    ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return session;
+}
+
+bool waitFor(PtySession& session, std::string_view text, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::size_t from = 0;
+  for (;;) {
+    if (session.seen.find(text, from) != std::string::npos) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) return false;
+    pollfd p{session.master, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(session.master, buffer, sizeof buffer);
+    if (n <= 0) return session.seen.find(text, from) != std::string::npos;
+    session.seen.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+void type(PtySession& session, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(session.master, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int finish(PtySession& session, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int raw = 0;
+  for (;;) {
+    char buffer[4096];
+    pollfd p{session.master, POLLIN, 0};
+    if (::poll(&p, 1, 20) > 0) {
+      ssize_t n = ::read(session.master, buffer, sizeof buffer);
+      if (n > 0) session.seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    pid_t done = ::waitpid(session.pid, &raw, WNOHANG);
+    if (done == session.pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(session.pid, SIGKILL);
+      ::waitpid(session.pid, &raw, 0);
+      break;
+    }
+  }
+  // Whatever the terminal still holds.
+  for (;;) {
+    char buffer[4096];
+    pollfd p{session.master, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) break;
+    ssize_t n = ::read(session.master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    session.seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(session.master);
+  session.master = -1;
+  return decodeStatus(raw);
+}

@@ -1,0 +1,47 @@
+// Running the varnix binary in tests: redirected, or under a pseudo-terminal.
+#ifndef VARNIX_TESTS_SUPPORT_PROGRAM_H
+#define VARNIX_TESTS_SUPPORT_PROGRAM_H
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+struct ProgramRun {
+  std::string output;  // standard output, every byte
+  std::string error;   // standard error
+  int status;          // exit status, or 128 + signal
+};
+
+struct RunOptions {
+  std::string outputPath;        // when set, standard output goes to this file
+  bool closeOutput = false;      // start with standard output closed
+  std::string workingDirectory;  // empty: a fresh empty directory
+};
+
+// Runs the program with `input` as its standard input (a file, not a terminal).
+ProgramRun runProgram(std::string_view input, const RunOptions& options = {});
+
+// The program under a pseudo-terminal, driven like a person at a keyboard.
+struct PtySession {
+  pid_t pid = -1;
+  int master = -1;
+  std::string seen;  // everything the terminal has shown so far
+};
+
+// Starts `argv[0]` (default: the varnix binary) on a new pseudo-terminal of
+// 24 rows and 80 columns, in `workingDirectory` (empty: a fresh one).
+PtySession startUnderPty(const std::string& workingDirectory = {});
+
+// Reads from the terminal until `seen` contains `text`; false on time-out.
+bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000);
+
+// Types bytes at the terminal.
+void type(PtySession& session, std::string_view bytes);
+
+// Reads what is left and waits for the program to end; its exit status.
+int finish(PtySession& session, int timeoutMs = 5000);
+
+// A fresh empty directory under the system's temporary directory.
+std::string makeTemporaryDirectory();
+
+#endif
