@@ -159,7 +159,7 @@ inline constexpr LayoutElement newFitnessFields[] = {
 };
 inline constexpr InputLayout newFitness{"new-fitness line", newFitnessFields};
 
-inline constexpr InputLayout wait{"wait line", {}};
+inline constexpr InputLayout waitLine{"wait line", {}};
 
 }  // namespace inputLine
 

@@ -145,7 +145,7 @@ void finishRun(SimulationState& state) {
   FieldValue values[] = {realValue(freqB), integerValue(state.finalGeneration)};
   if (freqB == 1) writeMessage(console, message::fixation, values);
   if (freqB == 0) writeMessage(console, message::loss, values);
-  readLine(console, inputLine::wait, {});
+  readLine(console, inputLine::waitLine, {});
   plotFrequency(state, state.plotHistory, plotLength);
 }
 

@@ -5,5 +5,5 @@
 void plotFrequency(SimulationState& state, const PlotHistory& history, std::int32_t count) {
   (void)history;
   (void)count;
-  readLine(state.console, inputLine::wait, {});
+  readLine(state.console, inputLine::waitLine, {});
 }
