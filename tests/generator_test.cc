@@ -1,0 +1,61 @@
+// The uniform generator's stream for the seeds that matter.
+#include "model/generator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UniformGenerator, KnownStates) {
+  UniformGenerator g{};
+  for (int k = 0; k < 10000; ++k) nextUniform(g, 1);
+  EXPECT_EQ(g.state, 1043618065);  // seed 1, the 10,000th state
+
+  UniformGenerator h{};
+  EXPECT_EQ(nextUniform(h, 290196), 0.27118105f);
+  EXPECT_EQ(h.state, 582356878);
+  const std::int32_t next[] = {1589069167, 1378855677, 931328562};
+  for (std::int32_t state : next) {
+    nextUniform(h, 290196);
+    EXPECT_EQ(h.state, state);
+  }
+}
+
+TEST(UniformGenerator, NegativeSeedsPassThroughTheWrap) {
+  struct Case {
+    std::int32_t seed, first;
+  };
+  for (Case c : {Case{-1, 2147466842}, Case{-99999, 466800456}}) {
+    UniformGenerator g{};
+    nextUniform(g, c.seed);
+    EXPECT_EQ(g.state, c.first) << c.seed;
+    EXPECT_EQ(g.state, static_cast<std::int64_t>(16807) * c.seed + 2147483649LL);
+    // From there on the stream is the plain one.
+    std::int32_t before = g.state;
+    nextUniform(g, c.seed);
+    EXPECT_EQ(g.state, static_cast<std::int64_t>(before) * 16807 % 2147483647);
+  }
+  for (std::int32_t seed = -99999; seed <= -1; seed += 7) {  // the whole row, sampled
+    EXPECT_EQ(advanceState(seed), static_cast<std::int64_t>(16807) * seed + 2147483649LL) << seed;
+  }
+}
+
+TEST(UniformGenerator, SeedZeroStaysZeroUntilAnotherSeedArrives) {
+  UniformGenerator g{};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(nextUniform(g, 0), 0.0f);
+  EXPECT_EQ(g.state, 0);
+  nextUniform(g, 1);  // the first call after a nonzero seed starts the stream
+  EXPECT_EQ(g.state, 16807);
+  nextUniform(g, 5);  // later seeds have no effect
+  EXPECT_EQ(g.state, 16807 * 16807);
+}
+
+TEST(UniformGenerator, ReturnedValues) {
+  EXPECT_EQ(uniformValue(0), 0.0f);
+  EXPECT_EQ(uniformValue(1), 0x1p-31f);
+  EXPECT_EQ(uniformValue((1 << 24) - 1), static_cast<float>((1 << 24) - 1) * 0x1p-31f);
+  EXPECT_EQ(uniformValue(2147483583), 1.0f - 0x1p-24f);  // below the half
+  for (std::int32_t state = 2147483584; state <= 2147483646; ++state)
+    EXPECT_EQ(uniformValue(state), 1.0f) << state;
+}
+
+}  // namespace
