@@ -99,7 +99,7 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   return run;
 }
 
-PtySession startUnderPty(const std::string& workingDirectory) {
+PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput) {
   std::string directory = workingDirectory.empty() ? makeTemporaryDirectory() : workingDirectory;
   winsize size{};
   size.ws_row = 24;
@@ -109,6 +109,12 @@ PtySession startUnderPty(const std::string& workingDirectory) {
   if (session.pid < 0) throw std::runtime_error("forkpty failed");
   if (session.pid == 0) {
     enterDirectory(directory);
+    if (exactOutput) {
+      termios modes{};
+      ::tcgetattr(STDIN_FILENO, &modes);
+      modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
     ::setenv("TERM", "xterm", 1);
     ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
     _exit(127);

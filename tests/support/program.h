@@ -28,9 +28,11 @@ struct PtySession {
   std::string seen;  // everything the terminal has shown so far
 };
 
-// Starts `argv[0]` (default: the varnix binary) on a new pseudo-terminal of
-// 24 rows and 80 columns, in `workingDirectory` (empty: a fresh one).
-PtySession startUnderPty(const std::string& workingDirectory = {});
+// Starts the varnix binary on a new pseudo-terminal of 24 rows and 80
+// columns, in `workingDirectory` (empty: a fresh one). With `exactOutput`
+// the terminal does not turn LF into CR LF, so `seen` holds the program's
+// bytes as written, with the echo of what was typed.
+PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false);
 
 // Reads from the terminal until `seen` contains `text`; false on time-out.
 bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000);

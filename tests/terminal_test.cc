@@ -1,0 +1,112 @@
+// The console at a terminal: a pseudo-terminal plays the user.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "support/program.h"
+#include "support/text.h"
+#include "support/transcript.h"
+
+namespace {
+
+std::string joined(std::initializer_list<Rows> parts) {
+  Transcript t;
+  for (const Rows& rows : parts) t.add(rows);
+  return t.bytes(false);
+}
+
+const char* dataLine = "0.5000 0010 1.0000 1.0000 1.0000 0.0000";
+
+Rows report() {
+  return initialReportRows("···10", "···.5000···.5000···.2500···.5000···.2500",
+                           "··1.0000··1.0000··1.0000···.0000");
+}
+
+// Before each wait the prompt's last line is ended; after the user's Enter
+// the next record starts on the fresh line with no line break of its own.
+TEST(Terminal, LineBreakBeforeEachWaitAndNoneAfterTheUsersLine) {
+  PtySession session = startUnderPty({}, true);
+  std::string expected = joined({bannerRows(), seedPromptRows()}) + "\r\n";
+  ASSERT_TRUE(waitFor(session, expected)) << visible(session.seen);
+  EXPECT_EQ(visible(session.seen), visible(expected));
+
+  type(session, "0000000\r");
+  expected += "0000000\n" + joined({frequencyPromptRows()}) + "\r\n";
+  ASSERT_TRUE(waitFor(session, "F\r\n")) << visible(session.seen);
+  EXPECT_EQ(visible(session.seen), visible(expected));
+
+  type(session, std::string(dataLine) + "\r");
+  expected += std::string(dataLine) + "\n" + joined({report(), menuPromptRows()}) + "\r\n";
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n")) << visible(session.seen);
+  EXPECT_EQ(visible(session.seen), visible(expected));
+
+  // The stop message stands on the line after the exit answer.
+  type(session, "-1\r");
+  expected += "-1\nStop - Program terminated.\r\n";
+  EXPECT_EQ(finish(session), 0);
+  EXPECT_EQ(visible(session.seen), visible(expected));
+}
+
+TEST(Terminal, RedirectedDialogueHoldsTheSameLinesWithoutTheUsers) {
+  PtySession session = startUnderPty({}, true);
+  ASSERT_TRUE(waitFor(session, "counts\r\n"));
+  type(session, "0000000\r");
+  ASSERT_TRUE(waitFor(session, "F\r\n"));
+  type(session, std::string(dataLine) + "\r");
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n"));
+  type(session, "-1\r");
+  ASSERT_EQ(finish(session), 0);
+  std::string terminal = session.seen;
+  for (std::string echo : {std::string("0000000\n"), std::string(dataLine) + "\n", std::string("-1\n")}) {
+    std::size_t at = terminal.find(echo);
+    ASSERT_NE(at, std::string::npos) << echo;
+    terminal.erase(at, echo.size());
+  }
+  ProgramRun redirected = runProgram("0000000\n" + std::string(dataLine) + "\n-1\n");
+  EXPECT_EQ(visible(terminal), visible(redirected.output));
+}
+
+// A failed read: the report on standard error, then one more line break on
+// the output for the line that was open when the read began.
+TEST(Terminal, FailedReadsEndWithTheReportAndAnExtraLineBreak) {
+  struct Case {
+    std::string typed;
+    const char* report;
+  };
+  // Code 26 is typed after the terminal's literal-next key (Ctrl-V), since
+  // the terminal itself takes Ctrl-Z to suspend the program.
+  const Case cases[] = {
+      {"\x16\x1a\r", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
+      {"12\x16\x1a\r", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
+      {std::string(131, '0') + "\r",
+       "run-time error V1106: reading the seed line from stdin\r\ninput line too long\r\n"},
+      {"\x04", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
+      {"0x\r", "run-time error V1101: reading the seed line from stdin\r\ninvalid integer\r\n"},
+  };
+  for (const Case& c : cases) {
+    PtySession session = startUnderPty({}, true);
+    ASSERT_TRUE(waitFor(session, "counts\r\n"));
+    std::size_t waitEnd = session.seen.size();
+    type(session, c.typed);
+    EXPECT_EQ(finish(session), 1) << visible(c.typed);
+    std::string after = session.seen.substr(waitEnd);
+    std::string tail = "\r\n" + std::string(c.report) + "\r\n";
+    ASSERT_GE(after.size(), tail.size()) << visible(after);
+    EXPECT_EQ(visible(after.substr(after.size() - tail.size())), visible(tail)) << visible(c.typed);
+  }
+}
+
+TEST(Terminal, A130CharacterLineStillFits) {
+  PtySession session = startUnderPty({}, true);
+  ASSERT_TRUE(waitFor(session, "counts\r\n"));
+  std::size_t first = session.seen.size();
+  type(session, "2" + std::string(129, ' ') + "\r");  // entry mode 2: the seed prompt again
+  std::string again = std::string(129, ' ') + "\n" + joined({seedPromptRows()}) + "\r\n";
+  ASSERT_TRUE(waitFor(session, again)) << visible(session.seen.substr(first));
+  type(session, "\x04");
+  EXPECT_EQ(finish(session), 1);
+}
+
+}  // namespace
