@@ -26,8 +26,8 @@ struct Rendered {
 };
 
 // A glyph rendered in one bit per pixel. FreeType's automatic hinter snaps
-// stems to whole pixels of even weight, which reads better at this size than
-// the font's own instructions do in monochrome.
+// every stem to the same whole number of pixels, which reads better at this
+// size than the font's own instructions do in monochrome.
 Rendered render(FT_Face face, int code) {
   constexpr FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT;
   if (FT_Load_Char(face, static_cast<FT_ULong>(code), flags))
