@@ -1,6 +1,7 @@
 // A plot shown in a real terminal: the test plays the terminal on the master
 // side of a pseudo-terminal, the plot runs in a child process on its slave.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -172,6 +173,23 @@ TEST(TerminalPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }
+}
+
+TEST(TerminalPlot, ALineTypedAheadOfThePlotIsNotLost) {
+  auto plotAfterALine = [](int report) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    ::poll(&p, 1, 5000);  // until a whole line waits at the terminal
+    return plotOnTerminal(report);
+  };
+  ChildOnPty child = startChildOnPty(plotAfterALine);
+  type(child.session, "early\r");
+  ASSERT_TRUE(waitFor(child.session, question));
+  type(child.session, "\033[?62;4c");
+  Ending ending = endChild(child);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.report, "mode set, line [early]");
+  EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+  closeChild(child);
 }
 
 TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
