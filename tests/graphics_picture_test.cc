@@ -91,9 +91,9 @@ TEST(CellPicture, ShowsTheTextsAsText) {
     return text;
   };
   // "Generation" at x 270 begins in column 270·80/640 = 33; its 10 pixel rows
-  // 448..457 lie in rows 448·23/480 = 21 to 457·23/480 = 21.
+  // 448..457 lie in row 21 (dot rows 448·92/480 = 85.9 to 87.6, about).
   EXPECT_EQ(rowText(21).substr(33, 10), U"Generation");
-  // "f(B)" at x 30, y 210..219: column 3, rows 10 (210·23/480 = 10.06) and 10.
+  // "f(B)" at x 30, y 210..219: column 3, row 10 (dot rows 40.3 to 42).
   EXPECT_EQ(rowText(10).substr(3, 4), U"f(B)");
   const Cell& g = picture.cells[static_cast<std::size_t>(21 * 80 + 33)];
   EXPECT_TRUE(g.text);
@@ -105,6 +105,8 @@ TEST(CellPicture, ShowsTheTextsAsText) {
   EXPECT_EQ(bytes.find("\033P"), std::string::npos);
 }
 
+// In 23 rows of 4 dots the dot showing pixel row y is about y·92/480, so
+// cell row 20 shows pixel rows 417 to 437, row 21 rows 438 to 458.
 TEST(CellPicture, TextGoesToTheRowOfItsHeightThatHidesTheLeast) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
@@ -112,11 +114,15 @@ TEST(CellPicture, TextGoesToTheRowOfItsHeightThatHidesTheLeast) {
   screen->font = 0;
   setColour(*screen, 9);
   moveTo(*screen, 0, 420);
-  lineTo(*screen, 639, 420);  // row 420·23/480 = 20.1: row 20
-  moveTo(*screen, 170, 428);  // pixel rows 428..437: rows 20.5 and 20.9, both 20
+  lineTo(*screen, 639, 420);  // row 20
+  moveTo(*screen, 170, 428);  // pixel rows 428..437: row 20 only
   outputText(*screen, "10");
-  moveTo(*screen, 380, 415);  // pixel rows 415..424: rows 19.9 and 20.3; 20 holds the line
+  moveTo(*screen, 380, 415);  // pixel rows 415..424: rows 19 and 20, which holds the line
   outputText(*screen, "40");
+  moveTo(*screen, 270, 450);  // pixel rows 450..459: rows 21 and 22, drawn first...
+  outputText(*screen, "Generation");
+  moveTo(*screen, 310, 430);  // ...but above this label at pixel rows 430..439: rows 20, 21
+  outputText(*screen, "30");
   CellPicture picture = composeCellPicture(*screen, 80, 23);
   auto at = [&](int column, int row) {
     return picture.cells[static_cast<std::size_t>(row * 80 + column)].character;
@@ -128,6 +134,10 @@ TEST(CellPicture, TextGoesToTheRowOfItsHeightThatHidesTheLeast) {
   // The line stays: dots 1 and 4, the top of the cell; the glyphs' pixels in
   // this row leave no dots.
   EXPECT_EQ(at(47, 20), U'\u2809');
+  EXPECT_EQ(at(38, 21), U'3');  // the label takes row 21 from the line...
+  EXPECT_EQ(at(39, 21), U'0');
+  EXPECT_EQ(at(33, 22), U'G');  // ...and the title moves down to row 22
+  EXPECT_EQ(at(42, 22), U'n');
 }
 
 TEST(CellPicture, DotsInTheNearestTerminalColour) {

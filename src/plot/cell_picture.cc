@@ -1,7 +1,9 @@
 #include "plot/cell_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "plot/reduced_picture.h"
 
@@ -21,6 +23,11 @@ constexpr char32_t brailleBase = U'\u2800';
 constexpr int brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
 int floorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The dot that shows screen pixel p when `span` pixels become `dots` dots,
+// divided as reducePicture divides them: dot r covers pixels from
+// floor(r·span/dots) up to floor((r + 1)·span/dots).
+int dotOf(int p, int dots, int span) { return -floorDivide(-(p + 1) * dots, span) - 1; }
 
 Cell& cellAt(CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
@@ -54,22 +61,26 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen) {
     }
 }
 
+// Hiding a cell of another text costs more than hiding any number of dots.
+constexpr int hiddenText = 1000;
+
 void placeText(CellPicture& picture, const PlacedText& text) {
   int length = static_cast<int>(text.text.size());
-  int left = floorDivide(text.x * picture.columns, screenWidth);
   int height = text.height > 0 ? text.height : 1;
-  int top = floorDivide(text.y * picture.rows, screenHeight);
-  int bottom = floorDivide((text.y + height - 1) * picture.rows, screenHeight);
-  int middle = floorDivide((text.y + height / 2) * picture.rows, screenHeight);
+  auto rowOf = [&](int y) { return floorDivide(dotOf(y, picture.rows * 4, screenHeight), 4); };
+  int left = floorDivide(dotOf(text.x, picture.columns * 2, screenWidth), 2);
+  int top = rowOf(text.y), bottom = rowOf(text.y + height - 1), middle = rowOf(text.y + height / 2);
   if (top < 0) top = 0;
   if (bottom > picture.rows - 1) bottom = picture.rows - 1;
+  auto distance = [middle](int r) { return r > middle ? r - middle : middle - r; };
   int bestRow = -1, bestHidden = 0;
   for (int row = top; row <= bottom; ++row) {
     int hidden = 0;
-    for (int column = left; column < left + length; ++column)
-      if (column >= 0 && column < picture.columns && cellAt(picture, column, row).character != blank)
-        ++hidden;
-    auto distance = [middle](int r) { return r > middle ? r - middle : middle - r; };
+    for (int column = left; column < left + length; ++column) {
+      if (column < 0 || column >= picture.columns) continue;
+      const Cell& cell = cellAt(picture, column, row);
+      hidden += cell.text ? hiddenText : cell.character != blank ? 1 : 0;
+    }
     if (bestRow < 0 || hidden < bestHidden ||
         (hidden == bestHidden && distance(row) < distance(bestRow))) {
       bestRow = row;
@@ -121,7 +132,13 @@ CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int ro
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
   drawDots(picture, screen);
-  for (const PlacedText& text : screen.texts) placeText(picture, text);
+  // From the top down, so that a label finds its row before a title below it.
+  std::vector<const PlacedText*> texts;
+  for (const PlacedText& text : screen.texts) texts.push_back(&text);
+  std::stable_sort(texts.begin(), texts.end(), [](const PlacedText* a, const PlacedText* b) {
+    return a->y < b->y;
+  });
+  for (const PlacedText* text : texts) placeText(picture, *text);
   return picture;
 }
 

@@ -21,9 +21,10 @@ struct CellPicture {
   std::vector<Cell> cells;  // row by row
 };
 
-// The whole screen in `columns` x `rows` cells of 2 x 4 dots each. A text
-// goes to the cell of its left edge, on the row of its height that hides the
-// fewest dots and other texts, the nearest to its middle among those.
+// The whole screen in `columns` x `rows` cells of 2 x 4 dots each. Texts,
+// from the top of the screen down, go to the cell of their left edge, on the
+// row of their height that hides no other text and the fewest dots, the
+// nearest to their middle among those.
 CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows);
 
 // The picture from the top-left corner of the terminal, in the terminal's colours.
