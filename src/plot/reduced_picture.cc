@@ -1,0 +1,32 @@
+#include "plot/reduced_picture.h"
+
+#include <array>
+#include <cstddef>
+
+IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText) {
+  IndexedPicture picture{width, height, {}};
+  picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int row = 0; row < height; ++row) {
+    int top = row * screenHeight / height, bottom = (row + 1) * screenHeight / height;
+    for (int column = 0; column < width; ++column) {
+      int left = column * screenWidth / width, right = (column + 1) * screenWidth / width;
+      std::array<int, 16> count{};
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+          auto index = static_cast<std::size_t>(y * screenWidth + x);
+          if (withText || !screen.textPixels[index]) ++count[screen.pixels[index]];
+        }
+      int best = 0, bestCount = 0;  // the most frequent drawn colour; ties to the higher index
+      for (int c = 1; c < 16; ++c) {
+        int n = count[static_cast<std::size_t>(c)];
+        if (n > 0 && n >= bestCount) {
+          best = c;
+          bestCount = n;
+        }
+      }
+      picture.pixels[static_cast<std::size_t>(row * width + column)] =
+          static_cast<std::uint8_t>(best);
+    }
+  }
+  return picture;
+}

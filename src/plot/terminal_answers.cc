@@ -1,0 +1,83 @@
+#include "plot/terminal_answers.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+// The numeric parameters of a control sequence; -1 for an empty or
+// non-numeric one.
+std::vector<int> parameters(std::string_view text) {
+  std::vector<int> values;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(';', start);
+    std::string_view part = text.substr(start, end == std::string_view::npos ? end : end - start);
+    int value = part.empty() || part.size() > 6 ? -1 : 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') {
+        value = -1;
+        break;
+      }
+      if (value >= 0) value = value * 10 + (c - '0');
+    }
+    values.push_back(value);
+    if (end == std::string_view::npos) return values;
+    start = end + 1;
+  }
+}
+
+// Takes the control sequence `sequence` (ESC '[' ... final) as an answer;
+// false when it is none of the answers asked for.
+bool takeAnswer(std::string_view sequence, TerminalAnswers& answers) {
+  char final = sequence.back();
+  std::string_view body = sequence.substr(2, sequence.size() - 3);
+  if (final == 'c' && !body.empty() && body.front() == '?') {  // CSI ? Ps ; ... c
+    for (int p : parameters(body.substr(1)))
+      if (p == 4) answers.sixel = true;
+    answers.attributesAnswered = true;
+    return true;
+  }
+  if (final == 't') {  // CSI 4 ; height ; width t
+    std::vector<int> p = parameters(body);
+    if (p.size() != 3 || p[0] != 4 || p[1] < 0 || p[2] < 0) return false;
+    answers.pixelHeight = p[1];
+    answers.pixelWidth = p[2];
+    return true;
+  }
+  if (final == 'y' && body.size() > 2 && body.front() == '?' && body.back() == '$') {
+    std::vector<int> p = parameters(body.substr(1, body.size() - 2));  // CSI ? 25 ; Ps $ y
+    if (p.size() != 2 || p[0] != 25) return false;
+    answers.cursorMode = p[1] == 1 || p[1] == 2 ? p[1] : 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalAnswers readTerminalAnswers(std::string_view bytes) {
+  TerminalAnswers answers{};
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] != '\033' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      answers.typed += bytes[i++];
+      continue;
+    }
+    // A control sequence: parameter and intermediate bytes, then a final byte.
+    std::size_t end = i + 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[end]) <= 0x3F)
+      ++end;
+    bool complete = end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x40 &&
+                    static_cast<unsigned char>(bytes[end]) <= 0x7E;
+    if (!complete) {  // cut short, or not a control sequence: the user's bytes
+      answers.typed += bytes[i++];
+      continue;
+    }
+    std::string_view sequence = bytes.substr(i, end + 1 - i);
+    if (!takeAnswer(sequence, answers)) answers.typed += sequence;  // a key such as an arrow
+    i = end + 1;
+  }
+  return answers;
+}

@@ -1,0 +1,26 @@
+// The terminal's answers to the questions asked when a picture takes it over,
+// told apart from the bytes the user typed meanwhile.
+#ifndef VARNIX_PLOT_TERMINAL_ANSWERS_H
+#define VARNIX_PLOT_TERMINAL_ANSWERS_H
+
+#include <string>
+#include <string_view>
+
+// The questions: is the cursor shown (mode 25), the window's size in pixels,
+// and the primary device attributes, which every terminal answers and which
+// therefore come last.
+inline constexpr std::string_view terminalQuestions = "\033[?25$p\033[14t\033[c";
+
+struct TerminalAnswers {
+  bool attributesAnswered;  // the device attributes arrived: nothing more to wait for
+  bool sixel;               // one of their parameters is exactly 4
+  int pixelWidth;           // the window in pixels; 0 when not told
+  int pixelHeight;
+  int cursorMode;    // 1 shown, 2 hidden, 0 not told
+  std::string typed;  // every other byte, in the order it came
+};
+
+// Reads everything received so far; an answer cut short counts as typed.
+TerminalAnswers readTerminalAnswers(std::string_view bytes);
+
+#endif

@@ -1,0 +1,215 @@
+#include "plot/terminal_display.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "plot/terminal_answers.h"
+
+namespace {
+
+// Every terminal answers the device attributes at once; this only guards
+// against one that never does. A tenth of a second is too short for some.
+constexpr int answerTimeoutMs = 500;
+
+constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
+// ST first: it ends a picture's control string that a signal cut short.
+constexpr std::string_view clearAndReset = "\033\\\033[0m\033[H\033[2J";
+constexpr std::string_view resetOnly = "\033\\\033[0m";
+constexpr std::string_view showCursor = "\033[?25h";
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
+
+// What a signal handler or the exit needs to give the terminal back; the
+// handlers can reach nothing else.
+struct Restore {
+  volatile std::sig_atomic_t active;       // the terminal is taken over
+  volatile std::sig_atomic_t cursorShown;  // the cursor was shown before
+  int fd;
+  termios saved;
+  struct sigaction previous[signalCount];
+  bool handled[signalCount];  // a handler of ours is installed for the signal
+  bool exitHookSet;
+};
+
+Restore restore;
+
+void writeRaw(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Async-signal-safe: only write(2) and tcsetattr(3).
+void giveBackRaw(std::string_view bytes) {
+  if (!restore.active) return;
+  restore.active = 0;
+  writeRaw(restore.fd, bytes);
+  if (restore.cursorShown) writeRaw(restore.fd, showCursor);
+  ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
+}
+
+void onEndingSignal(int signal) {
+  int savedErrno = errno;
+  giveBackRaw(clearAndReset);
+  // Then end as the signal would have without us: its old action, raised again.
+  for (int i = 0; i < signalCount; ++i)
+    if (endingSignals[i] == signal && restore.handled[i]) {
+      ::sigaction(signal, &restore.previous[i], nullptr);
+      restore.handled[i] = false;
+    }
+  ::raise(signal);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  errno = savedErrno;
+}
+
+// At exit the screen stays: it may hold the run-time error report that ended us.
+void onExit() { giveBackRaw(resetOnly); }
+
+void installHandlers() {
+  for (int i = 0; i < signalCount; ++i) {
+    struct sigaction old {};
+    ::sigaction(endingSignals[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
+    struct sigaction ours {};
+    ours.sa_handler = onEndingSignal;
+    sigfillset(&ours.sa_mask);
+    restore.previous[i] = old;
+    restore.handled[i] = true;
+    ::sigaction(endingSignals[i], &ours, nullptr);
+  }
+}
+
+void removeHandlers() {
+  for (int i = 0; i < signalCount; ++i)
+    if (restore.handled[i]) {
+      ::sigaction(endingSignals[i], &restore.previous[i], nullptr);
+      restore.handled[i] = false;
+    }
+}
+
+bool sameTerminal(int a, int b) {
+  struct stat sa {}, sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+         S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+// Reads until the device attributes arrive or the time-out passes, then
+// takes whatever else has already arrived.
+TerminalAnswers awaitAnswers(int fd) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+  std::string received;
+  bool answered = false;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    int waitMs = answered || left.count() < 0 ? 0 : static_cast<int>(left.count());
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, waitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[256];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(n));
+    answered = readTerminalAnswers(received).attributesAnswered;
+  }
+  return readTerminalAnswers(received);
+}
+
+}  // namespace
+
+bool takeTerminal(TerminalDisplay& display, Console& console) {
+  if (display.presentation != Presentation::None) return true;
+  int fd = console.outputFd;
+  termios saved{};
+  if (!console.outputIsTerminal || ::tcgetattr(fd, &saved) != 0) return false;
+  winsize size{};
+  ::ioctl(fd, TIOCGWINSZ, &size);
+  display.rows = size.ws_row > 0 ? size.ws_row : 24;
+  display.columns = size.ws_col > 0 ? size.ws_col : 80;
+  display.pixelWidth = size.ws_xpixel;
+  display.pixelHeight = size.ws_ypixel;
+  flushOutput(console);  // the dialogue's text first
+
+  restore.fd = fd;
+  restore.saved = saved;
+  restore.cursorShown = 1;
+  restore.active = 1;
+  if (!restore.exitHookSet) restore.exitHookSet = std::atexit(onExit) == 0;
+  installHandlers();
+
+  // While the picture is shown nothing typed is echoed onto it; the line that
+  // closes the plot is still read line by line.
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  TerminalAnswers answers{};
+  if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
+    termios asking = quiet;
+    asking.c_lflag &= static_cast<tcflag_t>(~ICANON);
+    asking.c_cc[VMIN] = 0;
+    asking.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &asking);  // TCSANOW: a flush would lose typed bytes
+    writeBytes(console, terminalQuestions);
+    writeBytes(console, takeOver);
+    flushOutput(console);
+    answers = awaitAnswers(console.inputFd);
+    ::tcsetattr(fd, TCSANOW, &quiet);
+    if (!answers.typed.empty()) returnTypedInput(console, answers.typed);
+  } else {
+    ::tcsetattr(fd, TCSANOW, &quiet);
+    writeBytes(console, takeOver);
+    flushOutput(console);
+  }
+  restore.cursorShown = answers.cursorMode != 2;
+  if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
+    display.pixelWidth = answers.pixelWidth;
+    display.pixelHeight = answers.pixelHeight;
+  }
+  display.presentation = answers.sixel ? Presentation::Sixel : Presentation::Cells;
+  console.openLine = false;  // the screen is cleared
+  return true;
+}
+
+void giveTerminalBack(TerminalDisplay& display, Console& console) {
+  if (display.presentation == Presentation::None) return;
+  display.presentation = Presentation::None;
+  writeBytes(console, clearAndReset);
+  if (restore.cursorShown) writeBytes(console, showCursor);
+  flushOutput(console);  // a refused write ends the program; the exit hook restores
+  ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
+  restore.active = 0;
+  removeHandlers();
+  console.openLine = false;
+}
+
+PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
+  if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
+    return {width, height};
+  // One text row stays free for the cursor, which goes below the picture.
+  long long roomWidth = display.pixelWidth;
+  long long roomHeight = display.pixelHeight - display.pixelHeight / display.rows;
+  if (roomWidth >= width && roomHeight >= height) return {width, height};
+  if (roomWidth <= 0 || roomHeight <= 0) return {1, 1};
+  if (roomWidth * height <= roomHeight * width)  // the width is the tighter limit
+    return {static_cast<int>(roomWidth), static_cast<int>(roomWidth * height / width)};
+  return {static_cast<int>(roomHeight * width / height), static_cast<int>(roomHeight)};
+}

@@ -1,0 +1,233 @@
+// The screen as the terminal gets it: sixel graphics, the reduced picture,
+// the character-cell picture, and reading the terminal's answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot/cell_picture.h"
+#include "plot/graphics.h"
+#include "plot/reduced_picture.h"
+#include "plot/sixel.h"
+#include "plot/terminal_answers.h"
+#include "plot/terminal_display.h"
+#include "support/graphics_scene.h"
+#include "support/sixel_decoder.h"
+
+namespace {
+
+std::unique_ptr<GraphicsScreen> sceneScreen() {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  return screen;
+}
+
+// Every pixel of the decoded picture has the register of the picture's colour.
+void expectDecodesTo(const DecodedSixel& decoded, const IndexedPicture& picture) {
+  ASSERT_EQ(decoded.error, "");
+  ASSERT_EQ(decoded.width, picture.width);
+  ASSERT_EQ(decoded.height, picture.height);
+  int wrong = 0;
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    if (decoded.pixels[i] != picture.pixels[i] && ++wrong <= 5)
+      ADD_FAILURE() << "pixel " << i % static_cast<std::size_t>(picture.width) << ","
+                    << i / static_cast<std::size_t>(picture.width) << " decodes to "
+                    << decoded.pixels[i] << ", drawn " << int{picture.pixels[i]};
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Sixel, DecodesBackToTheScene) {
+  auto screen = sceneScreen();
+  IndexedPicture full = reducePicture(*screen, screenWidth, screenHeight, true);
+  ASSERT_EQ(full.pixels.size(), static_cast<std::size_t>(screenPixels));
+  for (int i = 0; i < screenPixels; ++i)
+    ASSERT_EQ(full.pixels[static_cast<std::size_t>(i)], screen->pixels[static_cast<std::size_t>(i)]);
+
+  std::string bytes = encodeSixel(full, screen->palette);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\033\\");
+  DecodedSixel decoded = decodeSixel(bytes);
+  expectDecodesTo(decoded, full);
+  // Registers in percent of the palette: 0x55 is 33 %, 0xAA 67 %, 0xFF 100 %.
+  EXPECT_EQ(decoded.registers[9], (std::array<int, 3>{33, 33, 100}));
+  EXPECT_EQ(decoded.registers[14], (std::array<int, 3>{100, 100, 33}));
+  EXPECT_EQ(decoded.registers[6], (std::array<int, 3>{67, 33, 0}));
+  for (int c = 0; c < 16; ++c) EXPECT_TRUE(decoded.defined[static_cast<std::size_t>(c)]) << c;
+}
+
+TEST(Sixel, ScaledPictureWithAPartBand) {
+  auto screen = sceneScreen();
+  IndexedPicture small = reducePicture(*screen, 398, 299, true);  // 299 = 49 bands and 5 rows
+  expectDecodesTo(decodeSixel(encodeSixel(small, screen->palette)), small);
+}
+
+TEST(ReducePicture, KeepsThinLinesAndTakesTheCommonestColour) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  setColour(*screen, 9);
+  moveTo(*screen, 0, 1);
+  lineTo(*screen, 639, 1);  // four pixels in each 4 x 4 block of the top row of blocks
+  setColour(*screen, 14);
+  drawEllipse(*screen, ellipseFilled, 8, 0, 11, 3);  // block 2: twelve pixels of 14, none of 9
+  moveTo(*screen, 4, 2);
+  lineTo(*screen, 5, 2);  // block 1: two of 14 against four of 9
+  moveTo(*screen, 16, 2);
+  lineTo(*screen, 19, 2);  // block 4: four of each
+  IndexedPicture picture = reducePicture(*screen, 160, 120, true);
+  const std::uint8_t expected[] = {9, 9, 14, 9, 14, 9};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(picture.pixels[i], expected[i]) << "block " << i;
+  EXPECT_EQ(picture.pixels[160], 0);  // the next row of blocks is empty
+  for (std::size_t x = 0; x < 4; ++x) screen->textPixels.set(screenWidth + x);
+  EXPECT_EQ(reducePicture(*screen, 160, 120, true).pixels[0], 9);
+  EXPECT_EQ(reducePicture(*screen, 160, 120, false).pixels[0], 0);  // block 0 held only text
+}
+
+TEST(CellPicture, ShowsTheTextsAsText) {
+  auto screen = sceneScreen();
+  CellPicture picture = composeCellPicture(*screen, 80, 23);
+  auto rowText = [&](int row) {
+    std::u32string text;
+    for (int column = 0; column < picture.columns; ++column)
+      text += picture.cells[static_cast<std::size_t>(row * picture.columns + column)].character;
+    return text;
+  };
+  // "Generation" at x 270 begins in column 270·80/640 = 33; its 10 pixel rows
+  // 448..457 lie in row 21 (dot rows 448·92/480 = 85.9 to 87.6, about).
+  EXPECT_EQ(rowText(21).substr(33, 10), U"Generation");
+  // "f(B)" at x 30, y 210..219: column 3, row 10 (dot rows 40.3 to 42).
+  EXPECT_EQ(rowText(10).substr(3, 4), U"f(B)");
+  const Cell& g = picture.cells[static_cast<std::size_t>(21 * 80 + 33)];
+  EXPECT_TRUE(g.text);
+  EXPECT_EQ(g.colour, 9);
+
+  std::string bytes = cellPictureBytes(picture, screen->palette);
+  EXPECT_NE(bytes.find("Generation"), std::string::npos);
+  EXPECT_NE(bytes.find("f(B)"), std::string::npos);
+  EXPECT_EQ(bytes.find("\033P"), std::string::npos);
+}
+
+// In 23 rows of 4 dots the dot showing pixel row y is about y·92/480, so
+// cell row 20 shows pixel rows 417 to 437, row 21 rows 438 to 458.
+TEST(CellPicture, TextGoesToTheRowOfItsHeightThatHidesTheLeast) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  screen->fonts = {testFont()};
+  screen->font = 0;
+  setColour(*screen, 9);
+  moveTo(*screen, 0, 420);
+  lineTo(*screen, 639, 420);  // row 20
+  moveTo(*screen, 170, 428);  // pixel rows 428..437: row 20 only
+  outputText(*screen, "10");
+  moveTo(*screen, 380, 415);  // pixel rows 415..424: rows 19 and 20, which holds the line
+  outputText(*screen, "40");
+  moveTo(*screen, 270, 450);  // pixel rows 450..459: rows 21 and 22, drawn first...
+  outputText(*screen, "Generation");
+  moveTo(*screen, 310, 430);  // ...but above this label at pixel rows 430..439: rows 20, 21
+  outputText(*screen, "30");
+  CellPicture picture = composeCellPicture(*screen, 80, 23);
+  auto at = [&](int column, int row) {
+    return picture.cells[static_cast<std::size_t>(row * 80 + column)].character;
+  };
+  EXPECT_EQ(at(21, 20), U'1');  // no other row to go to: it hides the line
+  EXPECT_EQ(at(22, 20), U'0');
+  EXPECT_EQ(at(47, 19), U'4');  // moved off the line
+  EXPECT_EQ(at(48, 19), U'0');
+  // The line stays: dots 1 and 4, the top of the cell; the glyphs' pixels in
+  // this row leave no dots.
+  EXPECT_EQ(at(47, 20), U'\u2809');
+  EXPECT_EQ(at(38, 21), U'3');  // the label takes row 21 from the line...
+  EXPECT_EQ(at(39, 21), U'0');
+  EXPECT_EQ(at(33, 22), U'G');  // ...and the title moves down to row 22
+  EXPECT_EQ(at(42, 22), U'n');
+}
+
+TEST(CellPicture, DotsInTheNearestTerminalColour) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  setColour(*screen, 9);
+  moveTo(*screen, 0, 0);
+  lineTo(*screen, 639, 0);  // the top dot row of every cell of row 0
+  setColour(*screen, 14);
+  moveTo(*screen, 0, 479);
+  lineTo(*screen, 3, 479);  // the left dots of the bottom dot row of the first cell
+  CellPicture picture = composeCellPicture(*screen, 80, 24);
+  EXPECT_EQ(picture.cells[0].character, U'\u2809');
+  EXPECT_EQ(picture.cells[79].character, U'\u2809');
+  EXPECT_EQ(picture.cells[23 * 80].character, U'\u2840');  // dot 7
+  EXPECT_EQ(picture.cells[23 * 80 + 1].character, U' ');
+  std::string bytes = cellPictureBytes(picture, screen->palette);
+  EXPECT_EQ(bytes.substr(0, 18), "\033[0;40m\033[1;1H\033[94m");  // light blue: bright blue
+  EXPECT_NE(bytes.find("\033[24;1H\033[93m\xE2\xA1\x80 "), std::string::npos);  // yellow
+  EXPECT_EQ(bytes.substr(bytes.size() - 11), "\033[0m\033[25;1H");
+}
+
+TEST(CellPicture, NearestTerminalColours) {
+  struct Case {
+    int vga;
+    int terminal;
+  };
+  // Light blue (55,55,FF) is nearest bright blue (5C,5C,FF); yellow (FF,FF,55)
+  // nearest bright yellow (FF,FF,00); brown (AA,55,00) is 8450 from red (CD,00,00)
+  // and 15625 from yellow (CD,CD,00).
+  const Case cases[] = {{0, 0}, {1, 4}, {2, 2}, {4, 1}, {6, 1}, {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
+  for (const Case& c : cases)
+    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.vga)]), c.terminal)
+        << "colour " << c.vga;
+}
+
+struct AnswerCase {
+  const char* what;
+  std::string_view bytes;
+  bool answered, sixel;
+  int pixelWidth, pixelHeight, cursorMode;
+  std::string_view typed;
+};
+
+const AnswerCase answerCases[] = {
+    {"sixel", "\033[?62;4;22c", true, true, 0, 0, 0, ""},
+    {"4 alone", "\033[?4c", true, true, 0, 0, 0, ""},
+    {"no 4", "\033[?64;1;2;6;9;15;18;21;22c", true, false, 0, 0, 0, ""},
+    {"4 inside 14 and 42", "\033[?14;42c", true, false, 0, 0, 0, ""},
+    {"typed around it", "ab\033[?1;2cx\r", true, false, 0, 0, 0, "abx\r"},
+    {"pixel size", "\033[4;312;480t\033[?62;4c", true, true, 480, 312, 0, ""},
+    {"hidden cursor", "\033[?25;2$y\033[?6c", true, false, 0, 0, 2, ""},
+    {"shown cursor", "\033[?25;1$y\033[?6c", true, false, 0, 0, 1, ""},
+    {"an arrow key", "\033[A\033[?6c", true, false, 0, 0, 0, "\033[A"},
+    {"cut short", "1\033[?62;", false, false, 0, 0, 0, "1\033[?62;"},
+    {"a lone escape", "\033\033[?6c", true, false, 0, 0, 0, "\033"},
+    {"nothing", "", false, false, 0, 0, 0, ""},
+};
+
+TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
+  for (const AnswerCase& c : answerCases) {
+    TerminalAnswers a = readTerminalAnswers(c.bytes);
+    EXPECT_EQ(a.attributesAnswered, c.answered) << c.what;
+    EXPECT_EQ(a.sixel, c.sixel) << c.what;
+    EXPECT_EQ(a.pixelWidth, c.pixelWidth) << c.what;
+    EXPECT_EQ(a.pixelHeight, c.pixelHeight) << c.what;
+    EXPECT_EQ(a.cursorMode, c.cursorMode) << c.what;
+    EXPECT_EQ(a.typed, c.typed) << c.what;
+  }
+}
+
+TEST(FitPicture, ScalesDownToTheWindowLessOneRow) {
+  struct Case {
+    int rows, pixelWidth, pixelHeight;
+    int width, height;
+  };
+  const Case cases[] = {
+      {24, 0, 0, 640, 480},         // size not told: full size
+      {40, 1280, 1024, 640, 480},   // room enough
+      {25, 800, 500, 640, 480},     // 500 less a 20-pixel row leaves 480
+      {24, 800, 480, 613, 460},     // 480 less a row: 460 high, 460·4/3 = 613 wide
+      {24, 480, 312, 398, 299},     // 312 - 13 = 299 high
+      {50, 320, 1000, 320, 240},    // the width is the tighter limit
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};
+    PictureSize size = fitPicture(display, screenWidth, screenHeight);
+    EXPECT_EQ(size.width, c.width) << c.pixelWidth << "x" << c.pixelHeight;
+    EXPECT_EQ(size.height, c.height) << c.pixelWidth << "x" << c.pixelHeight;
+  }
+}
+
+}  // namespace

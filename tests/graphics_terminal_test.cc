@@ -1,0 +1,263 @@
+// A plot shown in a real terminal: the test plays the terminal on the master
+// side of a pseudo-terminal, the plot runs in a child process on its slave.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "console/messages.h"
+#include "plot/graphics.h"
+#include "plot/reduced_picture.h"
+#include "support/console_capture.h"
+#include "support/graphics_scene.h"
+#include "support/pty_child.h"
+#include "support/sixel_decoder.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr std::string_view question = "\033[c";
+constexpr std::string_view sixelEnd = "\033\\";
+constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
+
+// The plot's sequence on the child's terminal: the graphics mode, the scene,
+// the picture, one line read, the start-up mode. Reports whether the mode
+// was set and the line that was read.
+int plotOnTerminal(int report) {
+  auto console = std::make_unique<Console>();
+  openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  auto screen = newScreen(console.get());
+  bool set = setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  showScreen(*screen);
+  readLine(*console, inputLine::wait, {});
+  std::string line(console->line, console->lineLength);
+  setVideoMode(*screen, startupMode);
+  std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
+  return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
+}
+
+// What the child reported, after it has ended.
+struct Ending {
+  int status;
+  std::string report;
+  std::string shown;  // every byte the terminal received
+};
+
+Ending endChild(ChildOnPty& child) {
+  Ending ending;
+  ending.status = finish(child.session);
+  ending.report = readToEnd(child.report);
+  ending.shown = child.session.seen;
+  return ending;
+}
+
+// What the terminal received after the sixel picture.
+std::string afterSixel(const std::string& shown) {
+  std::size_t start = shown.find("\033P");
+  std::size_t end = start == std::string::npos ? start : shown.find(sixelEnd, start);
+  return end == std::string::npos ? std::string{} : shown.substr(end + sixelEnd.size());
+}
+
+std::string sixelOf(const std::string& shown) {
+  std::size_t start = shown.find("\033P");
+  if (start == std::string::npos) return {};
+  std::size_t end = shown.find(sixelEnd, start);
+  return end == std::string::npos ? std::string{} : shown.substr(start, end + 2 - start);
+}
+
+IndexedPicture expectedScene(int width, int height) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  return reducePicture(*screen, width, height, true);
+}
+
+struct SixelCase {
+  const char* what;
+  PtyWindow window;
+  std::string_view answer;
+  int width, height;
+  bool cursorShownBefore;
+};
+
+const SixelCase sixelCases[] = {
+    {"full size", {}, "\033[?62;4;22c", 640, 480, true},
+    // 312 pixels in 24 rows leave 299 under a row of 13; 299·4/3 = 398 wide.
+    {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 398, 299, true},
+    {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 398, 299, true},
+    {"cursor hidden before", {}, "\033[?25;2$y\033[?63;1;4c", 640, 480, false},
+};
+
+TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
+  for (const SixelCase& c : sixelCases) {
+    SCOPED_TRACE(c.what);
+    ChildOnPty child = startChildOnPty(plotOnTerminal, c.window);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, c.answer);
+    ASSERT_TRUE(waitFor(child.session, sixelEnd));
+    // While the picture is shown the closing line is read whole and not echoed.
+    termios during = terminalModes(child);
+    EXPECT_EQ(during.c_lflag & ECHO, 0u);
+    EXPECT_NE(during.c_lflag & ICANON, 0u);
+    type(child.session, "\r");
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, "mode set, line []");
+
+    DecodedSixel decoded = decodeSixel(sixelOf(ending.shown));
+    ASSERT_EQ(decoded.error, "");
+    IndexedPicture expected = expectedScene(c.width, c.height);
+    ASSERT_EQ(decoded.width, c.width);
+    ASSERT_EQ(decoded.height, c.height);
+    EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(),
+                           decoded.pixels.begin()));
+    // The answer never shows, and the terminal is given back as it was.
+    std::string answerText(c.answer.substr(2));
+    EXPECT_EQ(ending.shown.find(answerText), std::string::npos) << visible(ending.shown.substr(0, 80));
+    std::string tail = afterSixel(ending.shown);
+    EXPECT_EQ(tail, c.cursorShownBefore ? givenBack : givenBack.substr(0, givenBack.size() - 6))
+        << visible(tail);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+TEST(TerminalPlot, CellsWhenTheAnswerLacks4OrNeverComes) {
+  for (std::string_view answer : {"\033[?64;1;2;6;9;15;18;21;22c", "\033[?14;42c", ""}) {
+    SCOPED_TRACE(visible(answer));
+    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, answer);
+    ASSERT_TRUE(waitFor(child.session, "\033[24;1H", 3000));  // the cursor after the picture
+    type(child.session, "\r");
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, "mode set, line []");
+    EXPECT_EQ(ending.shown.find("\033P"), std::string::npos);
+    EXPECT_NE(ending.shown.find("Generation"), std::string::npos);
+    EXPECT_NE(ending.shown.find("f(B)"), std::string::npos);
+    EXPECT_NE(ending.shown.find("\xE2\xA0"), std::string::npos);  // braille dots
+    EXPECT_NE(ending.shown.find("\033[94m"), std::string::npos);  // light blue
+    EXPECT_NE(ending.shown.find("\033[93m"), std::string::npos);  // yellow
+    EXPECT_EQ(ending.shown.substr(ending.shown.size() - givenBack.size()), givenBack);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+TEST(TerminalPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
+  struct Case {
+    std::string_view typedAtTheQuestion;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"42 typed\r\033[?62;4c", "mode set, line [42 typed]"},  // before the answer
+      {"4\033[?62;4c2\r", "mode set, line [42]"},             // around it
+      {"\033[Aok\r\033[?6c", "mode set, line [\033[Aok]"},     // an arrow key, then cells
+      {"late\r", "mode set, line [late]"},                     // and no answer at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.typedAtTheQuestion));
+    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, c.typedAtTheQuestion);
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, c.report);
+    EXPECT_EQ(ending.shown.find("42 typed"), std::string::npos);  // nothing echoed
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+TEST(TerminalPlot, ALineTypedAheadOfThePlotIsNotLost) {
+  auto plotAfterALine = [](int report) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    ::poll(&p, 1, 5000);  // until a whole line waits at the terminal
+    return plotOnTerminal(report);
+  };
+  ChildOnPty child = startChildOnPty(plotAfterALine);
+  type(child.session, "early\r");
+  ASSERT_TRUE(waitFor(child.session, question));
+  type(child.session, "\033[?62;4c");
+  Ending ending = endChild(child);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.report, "mode set, line [early]");
+  EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+  closeChild(child);
+}
+
+TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
+  struct Case {
+    int signal;
+    bool byKey;  // Ctrl-C at the terminal
+  };
+  const Case cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, "\033[?62;4c");
+    ASSERT_TRUE(waitFor(child.session, sixelEnd));
+    if (c.byKey)
+      type(child.session, "\x03");
+    else
+      ::kill(child.session.pid, c.signal);
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 128 + c.signal);  // ended by the signal itself
+    EXPECT_EQ(ending.report, "");
+    EXPECT_EQ(afterSixel(ending.shown), givenBack);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {
+  ChildOnPty child = startChildOnPty(plotOnTerminal);
+  ASSERT_TRUE(waitFor(child.session, question));
+  type(child.session, "\033[?6c");
+  ASSERT_TRUE(waitFor(child.session, "\033[24;1H"));
+  type(child.session, "\x04");  // end of file at the terminal
+  Ending ending = endChild(child);
+  EXPECT_EQ(ending.status, 1);
+  std::size_t report = ending.shown.find("run-time error V1105: reading the wait line");
+  ASSERT_NE(report, std::string::npos) << visible(ending.shown.substr(ending.shown.size() - 200));
+  // Reset and cursor back, but the screen with the report on it stays.
+  std::string tail = ending.shown.substr(report);
+  EXPECT_EQ(tail.substr(tail.size() - 12), "\033\\\033[0m\033[?25h") << visible(tail);
+  EXPECT_EQ(tail.find("\033[2J"), std::string::npos);
+  EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+  closeChild(child);
+}
+
+TEST(TerminalPlot, WithOutputRedirectedNothingIsWritten) {
+  ChildOnPty child = startChildOnPty(plotOnTerminal, {}, true);
+  type(child.session, "done\r");
+  Ending ending = endChild(child);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.report, "mode not set, line [done]");
+  EXPECT_EQ(readToEnd(child.output), "");
+  EXPECT_EQ(ending.shown.find('\033'), std::string::npos) << visible(ending.shown);
+  EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+  closeChild(child);
+}
+
+TEST(TerminalPlot, OnAConsoleThatIsNoTerminalAPlotWritesNothing) {
+  CapturedConsole captured = captureConsole("\n");
+  auto screen = newScreen(captured.console.get());
+  EXPECT_FALSE(setVideoMode(*screen, graphicsMode));
+  drawTestScene(*screen);
+  showScreen(*screen);
+  readLine(*captured.console, inputLine::wait, {});
+  EXPECT_TRUE(setVideoMode(*screen, startupMode));
+  EXPECT_EQ(capturedOutput(captured), "");
+  for (std::uint8_t c : screen->pixels) ASSERT_EQ(c, 0);
+  closeCapture(captured);
+}
+
+}  // namespace

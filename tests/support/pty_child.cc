@@ -1,0 +1,80 @@
+#include "support/pty_child.h"
+
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+ChildOnPty startChildOnPty(const std::function<int(int)>& body, PtyWindow window,
+                           bool redirectOutput) {
+  winsize size{};
+  size.ws_row = window.rows;
+  size.ws_col = window.columns;
+  size.ws_xpixel = window.pixelWidth;
+  size.ws_ypixel = window.pixelHeight;
+  ChildOnPty child;
+  int master = -1;
+  if (::openpty(&master, &child.slave, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
+  ::tcgetattr(child.slave, &child.initial);
+  int report[2], output[2];
+  if (::pipe(report) != 0 || ::pipe(output) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(child.slave, TIOCSCTTY, 0);
+    ::dup2(child.slave, STDIN_FILENO);
+    ::dup2(redirectOutput ? output[1] : child.slave, STDOUT_FILENO);
+    ::dup2(child.slave, STDERR_FILENO);
+    for (int fd : {child.slave, report[0], output[0], output[1]}) ::close(fd);
+    ::_exit(body(report[1]));
+  }
+  ::close(report[1]);
+  ::close(output[1]);
+  child.session.pid = pid;
+  child.session.master = master;
+  child.keepOpen = ::dup(master);
+  child.report = report[0];
+  if (redirectOutput)
+    child.output = output[0];
+  else
+    ::close(output[0]);
+  return child;
+}
+
+std::string readToEnd(int& fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  fd = -1;
+  return text;
+}
+
+termios terminalModes(const ChildOnPty& child) {
+  termios modes{};
+  ::tcgetattr(child.slave, &modes);
+  return modes;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
+}
+
+void closeChild(ChildOnPty& child) {
+  for (int* fd : {&child.slave, &child.report, &child.output, &child.session.master, &child.keepOpen})
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
+}
