@@ -34,7 +34,7 @@ int plotOnTerminal(int report) {
   bool set = setVideoMode(*screen, graphicsMode);
   drawTestScene(*screen);
   showScreen(*screen);
-  readLine(*console, inputLine::wait, {});
+  readLine(*console, inputLine::waitLine, {});
   std::string line(console->line, console->lineLength);
   setVideoMode(*screen, startupMode);
   std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
@@ -253,7 +253,7 @@ TEST(TerminalPlot, OnAConsoleThatIsNoTerminalAPlotWritesNothing) {
   EXPECT_FALSE(setVideoMode(*screen, graphicsMode));
   drawTestScene(*screen);
   showScreen(*screen);
-  readLine(*captured.console, inputLine::wait, {});
+  readLine(*captured.console, inputLine::waitLine, {});
   EXPECT_TRUE(setVideoMode(*screen, startupMode));
   EXPECT_EQ(capturedOutput(captured), "");
   for (std::uint8_t c : screen->pixels) ASSERT_EQ(c, 0);

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     if (!drawLine(*screen, line, number)) return 1;
   if (show) {
     showScreen(*screen);
-    readLine(console, inputLine::wait, {});
+    readLine(console, inputLine::waitLine, {});
     setVideoMode(*screen, startupMode);
     return 0;
   }

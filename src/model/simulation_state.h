@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "model/real.h"
+#include "plot/graphics.h"
 
 using EntryMode = std::int32_t;  // 0: f[B] and N are typed, 1: genotype counts
 using RunOption = std::int32_t;  // 0 fresh, 1 reuse, 2 reuse silently, 3 as 2 for 60 generations
@@ -69,6 +70,7 @@ enum class RunOutcome : std::uint8_t {
 
 struct SimulationState {
   Console console;
+  GraphicsScreen screen;  // the plot's display
 
   // The dialogue.
   EntryMode entryMode;

@@ -122,9 +122,8 @@ PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput) 
   return session;
 }
 
-bool waitFor(PtySession& session, std::string_view text, int timeoutMs) {
+bool waitFor(PtySession& session, std::string_view text, int timeoutMs, std::size_t from) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::size_t from = 0;
   for (;;) {
     if (session.seen.find(text, from) != std::string::npos) return true;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

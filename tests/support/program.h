@@ -34,8 +34,10 @@ struct PtySession {
 // bytes as written, with the echo of what was typed.
 PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false);
 
-// Reads from the terminal until `seen` contains `text`; false on time-out.
-bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000);
+// Reads from the terminal until `seen` contains `text` at or after `from`;
+// false on time-out.
+bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000,
+             std::size_t from = 0);
 
 // Types bytes at the terminal.
 void type(PtySession& session, std::string_view bytes);

@@ -1,0 +1,21 @@
+// The plot's frame, axes, ticks, labels and titles.
+#ifndef VARNIX_PLOT_PLOT_FRAME_H
+#define VARNIX_PLOT_PLOT_FRAME_H
+
+#include <cstdint>
+
+#include "plot/graphics.h"
+
+inline constexpr const char* plotFontFile = "helvb.fon";  // in the working directory
+inline constexpr const char* plotFontOptions = "t'helv'h18w9";
+
+// The outline of the frame in the given colour, which stays the current colour.
+void drawFrame(GraphicsScreen& screen, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom, std::int32_t colour);
+
+// Titles, ticks and labels of both axes, in the current colour.
+void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRight,
+              std::int32_t frameBottom, std::int32_t areaTop, std::int32_t areaBottom,
+              std::int32_t frameLeft);
+
+#endif

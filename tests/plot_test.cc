@@ -1,0 +1,230 @@
+// The frequency plot: scaling, the drawn picture, and its place in the dialogue.
+#include "plot/plot.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "plot/graphics.h"
+#include "plot/plot_frame.h"
+#include "support/console_capture.h"
+#include "support/program.h"
+#include "support/text.h"
+#include "support/transcript.h"
+
+namespace {
+
+TEST(PlotScaling, TruncatesTheExtendedValueTowardZero) {
+  struct Case {
+    Real q;
+    std::int32_t y;
+  };
+  // 0.3f lies just above 0.3, so (1 - q) * 400 + 20 lies just below 300;
+  // 0.7f lies just below 0.7, so it gives 140 and not 139.
+  const Case cases[] = {{0.3f, 299}, {0.1f, 379}, {0.5f, 220}, {0.25f, 320},
+                        {1.0f, 20},  {0.0f, 420}, {0.7f, 140}};
+  for (Case c : cases) EXPECT_EQ(plotPoint(1, c.q).y, c.y) << c.q;
+  EXPECT_EQ(plotPoint(1, 0.5f).x, 117);
+  EXPECT_EQ(plotPoint(60, 0.5f).x, 530);
+}
+
+// A program state whose plot is drawn in memory; the wait line comes from `input`.
+struct PlotFixture {
+  CapturedConsole captured;
+  std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
+
+  explicit PlotFixture(std::string_view input = "\n") : captured(captureConsole(input)) {
+    openConsole(state->console, captured.inputFd, captured.outputFd, captured.errorFd);
+    state->console.exitProcess = captured.console->exitProcess;
+    state->screen.console = nullptr;  // drawn in memory only
+  }
+  ~PlotFixture() { closeCapture(captured); }
+
+  const GraphicsScreen& screen() const { return state->screen; }
+  std::uint8_t at(int x, int y) const { return pixelAt(state->screen, x, y); }
+};
+
+// Runs a test body in a directory with or without the font file.
+struct WorkingDirectory {
+  std::string previous;
+  explicit WorkingDirectory(bool withFont) {
+    char buffer[4096];
+    previous = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+    std::string directory = makeTemporaryDirectory();
+    if (withFont) {
+      std::string copy = "cp '" VARNIX_SOURCE_DIR "/helvb.fon' '" + directory + "/'";
+      EXPECT_EQ(std::system(copy.c_str()), 0);
+    }
+    EXPECT_EQ(::chdir(directory.c_str()), 0);
+  }
+  ~WorkingDirectory() { (void)::chdir(previous.c_str()); }
+};
+
+bool isDisc(const PlotFixture& f, PlotPoint p) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (f.at(p.x + dx, p.y + dy) != plotLayout::dataColour) return false;
+  return true;
+}
+
+PlotHistory risingThenLost() {
+  PlotHistory history{};
+  for (int k = 1; k <= 5; ++k) history[k - 1] = 0.125f * static_cast<Real>(k);  // exact
+  // Loss at generation 6: the rest of the history was filled forward with 0.
+  return history;
+}
+
+TEST(PlotPicture, FrameDiscsAndTheRunOfDiscsAfterALoss) {
+  WorkingDirectory directory(false);
+  PlotFixture f;
+  plotFrequency(*f.state, risingThenLost(), 60);
+  // The frame's corners and sides in the frame colour.
+  for (auto [x, y] : {std::pair{110, 20}, {530, 20}, {110, 420}, {530, 400}, {320, 20}, {110, 200}})
+    EXPECT_EQ(f.at(x, y), plotLayout::frameColour) << x << ',' << y;
+  // Ticks: 5 pixels each side of the frame.
+  EXPECT_EQ(f.at(180, 415), plotLayout::frameColour);
+  EXPECT_EQ(f.at(180, 425), plotLayout::frameColour);
+  EXPECT_EQ(f.at(180, 426), 0);
+  EXPECT_EQ(f.at(105, 60), plotLayout::frameColour);
+  EXPECT_EQ(f.at(104, 60), 0);
+  // A disc at every generation: 0.125 .. 0.625, then the run at f[B] = 0 (y 420).
+  for (int k = 1; k <= 60; ++k) {
+    PlotPoint p = plotPoint(k, risingThenLost()[k - 1]);
+    EXPECT_TRUE(isDisc(f, p)) << k;
+    EXPECT_EQ(p.y, k <= 5 ? 420 - 50 * k : 420) << k;
+  }
+  // The joining line from (117, 370) to (124, 320) passes (119, 356), and
+  // nothing lies beyond the last point.
+  EXPECT_EQ(f.at(119, 356), plotLayout::dataColour);
+  EXPECT_EQ(f.at(122, 356), 0);
+  EXPECT_EQ(f.at(535, 420), 0);
+  EXPECT_TRUE(f.screen().texts.empty());  // no font: no text at all
+  EXPECT_EQ(f.screen().textPixels.count(), 0u);
+}
+
+TEST(PlotPicture, CountsBeyondSixtyAndZeroOrLess) {
+  WorkingDirectory directory(false);
+  PlotHistory history{};
+  history.fill(0.5f);
+  struct Case {
+    std::int32_t count;
+    int discs;
+  };
+  for (Case c : {Case{10, 10}, Case{70, 60}, Case{60, 60}, Case{0, 0}, Case{-5, 0}}) {
+    PlotFixture f;
+    plotFrequency(*f.state, history, c.count);
+    int discs = 0;
+    for (int k = 1; k <= 60; ++k) discs += isDisc(f, plotPoint(k, 0.5f));
+    EXPECT_EQ(discs, c.discs) << c.count;
+    EXPECT_EQ(f.at(110, 420), plotLayout::frameColour) << c.count;  // frame and axes always
+  }
+}
+
+TEST(PlotPicture, LabelsWithTheFontAndOnlyTheLabelsDiffer) {
+  PlotHistory history = risingThenLost();
+  PlotFixture without;
+  {
+    WorkingDirectory directory(false);
+    plotFrequency(*without.state, history, 60);
+  }
+  PlotFixture with;
+  {
+    WorkingDirectory directory(true);
+    plotFrequency(*with.state, history, 60);
+  }
+  struct Label {
+    const char* text;
+    int x, y;
+  };
+  const Label labels[] = {{"Generation", 270, 448}, {"f(B)", 30, 210}, {"0", 104, 428},
+                          {"10", 170, 428},         {"60", 520, 428},  {"1.0", 75, 12},
+                          {"0.5", 75, 212},         {"0.0", 75, 412}};
+  const auto& texts = with.screen().texts;
+  ASSERT_EQ(texts.size(), 2u + 7u + 11u);
+  for (const Label& label : labels) {
+    bool found = false;
+    for (const PlacedText& t : texts) {
+      if (t.text != label.text) continue;
+      found = true;
+      EXPECT_EQ(t.x, label.x) << label.text;
+      EXPECT_EQ(t.y, label.y) << label.text;
+      EXPECT_EQ(t.colour, plotLayout::frameColour) << label.text;
+      // Some pixel of the label's box is set, in the frame colour.
+      int set = 0;
+      for (int y = t.y; y < t.y + 18; ++y)
+        for (int x = t.x; x < t.x + t.width; ++x) set += with.at(x, y) == plotLayout::frameColour;
+      EXPECT_GT(set, 5) << label.text;
+    }
+    EXPECT_TRUE(found) << label.text;
+  }
+  // Everything but the text pixels is the same picture.
+  std::size_t differences = 0;
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) {
+      bool text = with.screen().textPixels[static_cast<std::size_t>(y * screenWidth + x)];
+      if (!text && with.at(x, y) != without.at(x, y)) ++differences;
+    }
+  EXPECT_EQ(differences, 0u);
+  EXPECT_GT(with.screen().textPixels.count(), 500u);
+}
+
+TEST(PlotWindow, TheWaitComesBeforeTheReturnToTheStartUpMode) {
+  // Without a line to read the plot ends the program while still drawn:
+  // the wait stands after the drawing.
+  WorkingDirectory directory(false);
+  PlotFixture f("");
+  PlotHistory history{};
+  history.fill(0.5f);
+  EXPECT_THROW(plotFrequency(*f.state, history, 60), ProgramExit);
+  EXPECT_TRUE(f.screen().graphics);
+  EXPECT_TRUE(isDisc(f, plotPoint(60, 0.5f)));
+}
+
+// In the dialogue at a terminal that answers the device-attributes request
+// with 4: the menu's plot is a sixel picture, the next line closes it, the
+// screen is cleared and the menu prompt follows.
+TEST(PlotInDialogue, SixelFromTheMenuThenTheMenuPromptAgain) {
+  PtySession session = startUnderPty({}, true);
+  ASSERT_TRUE(waitFor(session, "counts\r\n"));
+  type(session, "0290196\r");
+  ASSERT_TRUE(waitFor(session, "F\r\n"));
+  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n"));
+  type(session, "\r");
+  ASSERT_TRUE(waitFor(session, "before   10"));
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
+  std::size_t menu = session.seen.size();
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu)) << visible(session.seen.substr(menu));
+  type(session, "\033[?62;4;22c");
+  ASSERT_TRUE(waitFor(session, "\033\\", 5000, menu)) << visible(session.seen.substr(menu));
+  std::size_t picture = session.seen.find("\033P", menu);
+  ASSERT_NE(picture, std::string::npos);
+  std::size_t shown = session.seen.size();
+  type(session, "\r");
+  std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
+  ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
+  std::string after = session.seen.substr(shown);
+  std::size_t cleared = after.find("\033[2J");
+  ASSERT_NE(cleared, std::string::npos) << visible(after);
+  EXPECT_EQ(after.substr(after.size() - prompt.size()), prompt) << visible(after);
+  type(session, "-1\r");
+  EXPECT_EQ(finish(session), 0);
+}
+
+TEST(PlotInDialogue, RedirectedOutputHoldsNoPlotBytes) {
+  const std::string start = "0290196\n0.5000 1000 1.0000 1.0000 1.0000 0.0000\n\n";
+  ProgramRun plotted = runProgram(start + "2\n\n-1\n");
+  ProgramRun plain = runProgram(start + "-1\n");
+  std::string stop = "Stop - Program terminated.\r\n";
+  std::string prompt = "\r\n" + Transcript{}.add(menuPromptRows()).bytes(false);
+  ASSERT_GT(plain.output.size(), stop.size() + 2);
+  std::string expected = plain.output.substr(0, plain.output.size() - stop.size() - 2) + prompt +
+                         "\r\n" + stop;
+  EXPECT_EQ(visible(plotted.output), visible(expected));
+  EXPECT_EQ(plotted.output.find('\033'), std::string::npos);
+}
+
+}  // namespace
