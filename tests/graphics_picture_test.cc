@@ -163,7 +163,7 @@ TEST(CellPicture, DotsInTheNearestTerminalColour) {
 
 TEST(CellPicture, NearestTerminalColours) {
   struct Case {
-    int vga;
+    int screenColour;
     int terminal;
   };
   // Light blue (55,55,FF) is nearest bright blue (5C,5C,FF); yellow (FF,FF,55)
@@ -172,8 +172,8 @@ TEST(CellPicture, NearestTerminalColours) {
   const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {4, 1},   {6, 1},
                         {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
   for (const Case& c : cases)
-    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.vga)]), c.terminal)
-        << "colour " << c.vga;
+    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]), c.terminal)
+        << "colour " << c.screenColour;
 }
 
 struct AnswerCase {
