@@ -280,7 +280,7 @@ TEST(Colours, DrawInTheCurrentColourOnAScreenClearedToZero) {
   lineTo(*screen, 2, 0);
   setColour(*screen, 14);
   drawEllipse(*screen, ellipseFilled, 0, 1, 2, 3);  // a 3 x 3 box: even its corners are inside
-  setColour(*screen, 16 + 12);  // only the low four bits count
+  setColour(*screen, 16 + 12);                      // only the low four bits count
   moveTo(*screen, 3, 0);
   lineTo(*screen, 3, 3);
   EXPECT_EQ(colourArt(*screen, 0, 0, 5, 5),

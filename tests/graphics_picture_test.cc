@@ -41,7 +41,8 @@ TEST(Sixel, DecodesBackToTheScene) {
   IndexedPicture full = reducePicture(*screen, screenWidth, screenHeight, true);
   ASSERT_EQ(full.pixels.size(), static_cast<std::size_t>(screenPixels));
   for (int i = 0; i < screenPixels; ++i)
-    ASSERT_EQ(full.pixels[static_cast<std::size_t>(i)], screen->pixels[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(full.pixels[static_cast<std::size_t>(i)],
+              screen->pixels[static_cast<std::size_t>(i)]);
 
   std::string bytes = encodeSixel(full, screen->palette);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\033\\");
@@ -162,16 +163,17 @@ TEST(CellPicture, DotsInTheNearestTerminalColour) {
 
 TEST(CellPicture, NearestTerminalColours) {
   struct Case {
-    int vga;
+    int screenColour;
     int terminal;
   };
   // Light blue (55,55,FF) is nearest bright blue (5C,5C,FF); yellow (FF,FF,55)
   // nearest bright yellow (FF,FF,00); brown (AA,55,00) is 8450 from red (CD,00,00)
   // and 15625 from yellow (CD,CD,00).
-  const Case cases[] = {{0, 0}, {1, 4}, {2, 2}, {4, 1}, {6, 1}, {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
+  const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {4, 1},   {6, 1},
+                        {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
   for (const Case& c : cases)
-    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.vga)]), c.terminal)
-        << "colour " << c.vga;
+    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]), c.terminal)
+        << "colour " << c.screenColour;
 }
 
 struct AnswerCase {
@@ -209,18 +211,18 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
   }
 }
 
-TEST(FitPicture, ScalesDownToTheWindowLessOneRow) {
+TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
   struct Case {
     int rows, pixelWidth, pixelHeight;
     int width, height;
   };
   const Case cases[] = {
-      {24, 0, 0, 640, 480},         // size not told: full size
-      {40, 1280, 1024, 640, 480},   // room enough
-      {25, 800, 500, 640, 480},     // 500 less a 20-pixel row leaves 480
-      {24, 800, 480, 613, 460},     // 480 less a row: 460 high, 460·4/3 = 613 wide
-      {24, 480, 312, 398, 299},     // 312 - 13 = 299 high
-      {50, 320, 1000, 320, 240},    // the width is the tighter limit
+      {24, 0, 0, 640, 480},        // size not told: full size
+      {40, 1280, 1024, 640, 480},  // room enough
+      {25, 800, 500, 640, 480},    // 500 less a 20-pixel row leaves 480
+      {24, 800, 480, 608, 456},    // 480 less a row: 460, in bands of 6: 456; 456·4/3 = 608
+      {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
+      {50, 320, 1000, 320, 240},   // the width is the tighter limit
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};

@@ -87,9 +87,10 @@ struct SixelCase {
 
 const SixelCase sixelCases[] = {
     {"full size", {}, "\033[?62;4;22c", 640, 480, true},
-    // 312 pixels in 24 rows leave 299 under a row of 13; 299·4/3 = 398 wide.
-    {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 398, 299, true},
-    {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 398, 299, true},
+    // 312 pixels in 24 rows leave 299 under a row of 13: 49 bands of 6 rows,
+    // 294 high and 294·4/3 = 392 wide.
+    {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 392, 294, true},
+    {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 392, 294, true},
     {"cursor hidden before", {}, "\033[?25;2$y\033[?63;1;4c", 640, 480, false},
 };
 
@@ -114,11 +115,11 @@ TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
     IndexedPicture expected = expectedScene(c.width, c.height);
     ASSERT_EQ(decoded.width, c.width);
     ASSERT_EQ(decoded.height, c.height);
-    EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(),
-                           decoded.pixels.begin()));
+    EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), decoded.pixels.begin()));
     // The answer never shows, and the terminal is given back as it was.
     std::string answerText(c.answer.substr(2));
-    EXPECT_EQ(ending.shown.find(answerText), std::string::npos) << visible(ending.shown.substr(0, 80));
+    EXPECT_EQ(ending.shown.find(answerText), std::string::npos)
+        << visible(ending.shown.substr(0, 80));
     std::string tail = afterSixel(ending.shown);
     EXPECT_EQ(tail, c.cursorShownBefore ? givenBack : givenBack.substr(0, givenBack.size() - 6))
         << visible(tail);
@@ -157,7 +158,7 @@ TEST(TerminalPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
   };
   const Case cases[] = {
       {"42 typed\r\033[?62;4c", "mode set, line [42 typed]"},  // before the answer
-      {"4\033[?62;4c2\r", "mode set, line [42]"},             // around it
+      {"4\033[?62;4c2\r", "mode set, line [42]"},              // around it
       {"\033[Aok\r\033[?6c", "mode set, line [\033[Aok]"},     // an arrow key, then cells
       {"late\r", "mode set, line [late]"},                     // and no answer at all
   };

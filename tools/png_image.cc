@@ -68,8 +68,8 @@ std::string encodePng(const PaletteImage& image) {
   std::string header;
   put32(header, static_cast<std::uint32_t>(image.width));
   put32(header, static_cast<std::uint32_t>(image.height));
-  header += '\x08';  // bit depth
-  header += '\x03';  // palette colour
+  header += '\x08';        // bit depth
+  header += '\x03';        // palette colour
   header.append(3, '\0');  // deflate, adaptive filters, no interlace
   chunk(out, "IHDR", header);
   std::string palette;

@@ -11,10 +11,22 @@ namespace {
 
 // The terminal colours as a common terminal shows them by default.
 constexpr std::array<Rgb, 16> terminalColours = {{
-    {0x00, 0x00, 0x00}, {0xCD, 0x00, 0x00}, {0x00, 0xCD, 0x00}, {0xCD, 0xCD, 0x00},
-    {0x00, 0x00, 0xEE}, {0xCD, 0x00, 0xCD}, {0x00, 0xCD, 0xCD}, {0xE5, 0xE5, 0xE5},
-    {0x7F, 0x7F, 0x7F}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
-    {0x5C, 0x5C, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0xCD, 0x00, 0x00},
+    {0x00, 0xCD, 0x00},
+    {0xCD, 0xCD, 0x00},
+    {0x00, 0x00, 0xEE},
+    {0xCD, 0x00, 0xCD},
+    {0x00, 0xCD, 0xCD},
+    {0xE5, 0xE5, 0xE5},
+    {0x7F, 0x7F, 0x7F},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x5C, 0x5C, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 constexpr char32_t blank = U' ';
@@ -22,12 +34,16 @@ constexpr char32_t brailleBase = U'\u2800';
 // Braille dot bits by position in the cell: [row][column].
 constexpr int brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-int floorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDivide(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // The dot that shows screen pixel p when `span` pixels become `dots` dots,
 // divided as reducePicture divides them: dot r covers pixels from
 // floor(r·span/dots) up to floor((r + 1)·span/dots).
-int dotOf(int p, int dots, int span) { return -floorDivide(-(p + 1) * dots, span) - 1; }
+int dotOf(int p, int dots, int span) {
+  return -floorDivide(-(p + 1) * dots, span) - 1;
+}
 
 Cell& cellAt(CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
@@ -41,8 +57,8 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen) {
       int bits = 0;
       for (int dy = 0; dy < 4; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
-          std::uint8_t c = dots.pixels[static_cast<std::size_t>((row * 4 + dy) * dots.width +
-                                                                column * 2 + dx)];
+          std::uint8_t c =
+              dots.pixels[static_cast<std::size_t>((row * 4 + dy) * dots.width + column * 2 + dx)];
           if (c == 0) continue;
           bits |= brailleBit[dy][dx];
           ++count[c];
@@ -135,9 +151,8 @@ CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int ro
   // From the top down, so that a label finds its row before a title below it.
   std::vector<const PlacedText*> texts;
   for (const PlacedText& text : screen.texts) texts.push_back(&text);
-  std::stable_sort(texts.begin(), texts.end(), [](const PlacedText* a, const PlacedText* b) {
-    return a->y < b->y;
-  });
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const PlacedText* a, const PlacedText* b) { return a->y < b->y; });
   for (const PlacedText* text : texts) placeText(picture, *text);
   return picture;
 }

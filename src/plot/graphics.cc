@@ -13,7 +13,9 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
 }
 
 // Doubled distance from the box's midpoint, in pixel centres: |2p - lo - hi|.
-std::int64_t offset(int p, int lo, int hi) { return 2 * std::int64_t{p} - lo - hi; }
+std::int64_t offset(int p, int lo, int hi) {
+  return 2 * std::int64_t{p} - lo - hi;
+}
 
 // Is the centre of pixel (x, y) inside the ellipse inscribed in the box?
 bool insideEllipse(int x, int y, int x1, int y1, int x2, int y2) {
@@ -86,8 +88,8 @@ void drawEllipse(GraphicsScreen& screen, std::int16_t control, std::int16_t x1, 
   for (int py = top < 0 ? 0 : top; py <= bottom && py < screenHeight; ++py) {
     for (int px = left < 0 ? 0 : left; px <= right && px < screenWidth; ++px) {
       if (!inside(px, py)) continue;
-      bool edge = !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) ||
-                  !inside(px, py + 1);
+      bool edge =
+          !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) || !inside(px, py + 1);
       if (control == ellipseFilled || edge) plotPixel(screen, px, py);
     }
   }

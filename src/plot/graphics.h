@@ -30,10 +30,22 @@ struct Rgb {
 
 // The 16 colours the graphics mode starts with.
 inline constexpr std::array<Rgb, 16> defaultPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // A text drawn by outputText, kept so that a character-cell picture can show
@@ -57,9 +69,10 @@ struct GraphicsScreen {
   int font;                       // index into `fonts`; -1 none
 
   std::array<std::uint8_t, screenPixels> pixels;  // colour indices, row by row
-  std::bitset<screenPixels> textPixels;           // pixels last set by outputText
-  std::vector<PlacedText> texts;
 
+  // private
+  std::bitset<screenPixels> textPixels;  // pixels last set by outputText
+  std::vector<PlacedText> texts;         // since the graphics mode was set
   TerminalDisplay display;
 };
 
@@ -88,7 +101,7 @@ int registerFonts(GraphicsScreen& screen, const char* fileName);
 int setFont(GraphicsScreen& screen, std::string_view options);
 
 // The text in the current font and colour, its first character's top-left
-// corner at the current position. Without a font nothing is drawn.
+// corner at the current position, which stays. Without a font nothing is drawn.
 void outputText(GraphicsScreen& screen, std::string_view text);
 
 // Puts the picture drawn so far on the terminal; the plot calls it before it

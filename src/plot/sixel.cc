@@ -5,7 +5,9 @@
 
 namespace {
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 // A run of one sixel character; runs of four and more are shorter repeated.
 void appendRun(std::string& out, char sixel, int length) {
@@ -18,7 +20,9 @@ void appendRun(std::string& out, char sixel, int length) {
   }
 }
 
-int percent(std::uint8_t level) { return (level * 100 + 127) / 255; }
+int percent(std::uint8_t level) {
+  return (level * 100 + 127) / 255;
+}
 
 }  // namespace
 

@@ -16,7 +16,7 @@ struct TerminalAnswers {
   bool sixel;               // one of their parameters is exactly 4
   int pixelWidth;           // the window in pixels; 0 when not told
   int pixelHeight;
-  int cursorMode;    // 1 shown, 2 hidden, 0 not told
+  int cursorMode;     // 1 shown, 2 hidden, 0 not told
   std::string typed;  // every other byte, in the order it came
 };
 

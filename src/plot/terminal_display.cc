@@ -81,7 +81,9 @@ void onEndingSignal(int signal) {
 }
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
-void onExit() { giveBackRaw(resetOnly); }
+void onExit() {
+  giveBackRaw(resetOnly);
+}
 
 void installHandlers() {
   for (int i = 0; i < signalCount; ++i) {
@@ -106,9 +108,10 @@ void removeHandlers() {
 }
 
 bool sameTerminal(int a, int b) {
-  struct stat sa {}, sb {};
-  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
-         S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+  struct stat first = {};
+  struct stat second = {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
 // Reads until the device attributes arrive or the time-out passes, then
@@ -204,9 +207,10 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
     return {width, height};
-  // One text row stays free for the cursor, which goes below the picture.
+  // One text row stays free for the cursor, which goes below the picture, and
+  // the terminal counts the last band of six sixel rows whole.
   long long roomWidth = display.pixelWidth;
-  long long roomHeight = display.pixelHeight - display.pixelHeight / display.rows;
+  long long roomHeight = (display.pixelHeight - display.pixelHeight / display.rows) / 6 * 6;
   if (roomWidth >= width && roomHeight >= height) return {width, height};
   if (roomWidth <= 0 || roomHeight <= 0) return {1, 1};
   if (roomWidth * height <= roomHeight * width)  // the width is the tighter limit

@@ -31,8 +31,8 @@ RasterFont testFont() {
     for (int row = 0; row < 10; ++row)
       for (int column = 0; column < 6; ++column) {
         // A left stem, a top bar, and the character's code in the columns between.
-        bool on = column == 0 || row == 0 || (column < 5 && row > 1 && row < 9 &&
-                                              ((c >> ((row + column) % 7)) & 1) != 0);
+        bool on = column == 0 || row == 0 ||
+                  (column < 5 && row > 1 && row < 9 && ((c >> ((row + column) % 7)) & 1) != 0);
         font.pixels.push_back(c == ' ' ? 0 : on ? 1 : 0);
       }
   }

@@ -72,7 +72,8 @@ bool sameModes(const termios& a, const termios& b) {
 }
 
 void closeChild(ChildOnPty& child) {
-  for (int* fd : {&child.slave, &child.report, &child.output, &child.session.master, &child.keepOpen})
+  for (int* fd :
+       {&child.slave, &child.report, &child.output, &child.session.master, &child.keepOpen})
     if (*fd >= 0) {
       ::close(*fd);
       *fd = -1;

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct DecodedSixel {
-  std::string error;  // empty when the control string was read to its end
+  std::string error;          // empty when the control string was read to its end
   int width = 0, height = 0;  // from the raster attributes
   std::vector<int> pixels;    // the register painted last at each pixel; -1 none
   std::array<std::array<int, 3>, 256> registers{};  // RGB in percent, as defined
