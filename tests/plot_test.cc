@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/graphics.h"
 #include "plot/plot_frame.h"
@@ -180,6 +181,63 @@ TEST(PlotWindow, TheWaitComesBeforeTheReturnToTheStartUpMode) {
   EXPECT_THROW(plotFrequency(*f.state, history, 60), ProgramExit);
   EXPECT_TRUE(f.screen().graphics);
   EXPECT_TRUE(isDisc(f, plotPoint(60, 0.5f)));
+}
+
+std::string describe(const GraphicsCall& call) {
+  static const char* names[] = {"setVideoMode", "setColour", "moveTo",     "lineTo",    "drawEllipse",
+                                "registerFonts", "setFont",  "outputText", "showScreen"};
+  std::string text = names[static_cast<int>(call.operation)];
+  const int used[] = {1, 1, 2, 2, 5, 0, 0, 2, 0};
+  for (int i = 0; i < used[static_cast<int>(call.operation)]; ++i)
+    text += " " + std::to_string(call.arguments[static_cast<std::size_t>(i)]);
+  if (!call.text.empty()) text += " '" + call.text + "'";
+  return text;
+}
+
+TEST(PlotWindow, TheCallsOfOnePlotInOrder) {
+  WorkingDirectory directory(false);
+  PlotFixture f;
+  std::vector<GraphicsCall> calls;
+  f.state->screen.calls = &calls;
+  PlotHistory history{};
+  history[0] = 0.5f, history[1] = 0.25f, history[2] = 1.0f;
+  plotFrequency(*f.state, history, 3);
+
+  // The frame, the titles, ticks and labels at the positions of the plot's
+  // layout table, then the data and the wait between the picture and mode -1.
+  std::vector<std::string> want = {
+      "setVideoMode 18",    "moveTo 110 20",     "setColour 9",     "lineTo 110 420",
+      "lineTo 530 420",     "lineTo 530 20",     "lineTo 110 20",   "registerFonts 'helvb.fon'",
+      "setFont 't'helv'h18w9'", "moveTo 270 448", "outputText 270 448 'Generation'",
+      "moveTo 30 210",      "outputText 30 210 'f(B)'"};
+  const int tickX[] = {110, 180, 250, 320, 390, 460, 530};
+  const int labelX[] = {104, 170, 240, 310, 380, 450, 520};
+  const char* xLabels[] = {"0", "10", "20", "30", "40", "50", "60"};
+  for (int i = 0; i < 7; ++i) {
+    std::string x = std::to_string(tickX[i]), lx = std::to_string(labelX[i]);
+    want.push_back("moveTo " + x + " 415");
+    want.push_back("lineTo " + x + " 425");
+    want.push_back("moveTo " + lx + " 428");
+    want.push_back("outputText " + lx + " 428 '" + xLabels[i] + "'");
+  }
+  const char* yLabels[] = {"1.0", "0.9", "0.8", "0.7", "0.6", "0.5",
+                           "0.4", "0.3", "0.2", "0.1", "0.0"};
+  for (int m = 0; m <= 10; ++m) {
+    std::string y = std::to_string(20 + 40 * m), ly = std::to_string(12 + 40 * m);
+    want.push_back("moveTo 105 " + y);
+    want.push_back("lineTo 115 " + y);
+    want.push_back("moveTo 75 " + ly);
+    want.push_back("outputText 75 " + ly + " '" + yLabels[m] + "'");
+  }
+  for (const char* call :
+       {"setColour 14", "moveTo 117 220", "drawEllipse 3 115 218 119 222", "lineTo 117 220",
+        "drawEllipse 3 122 318 126 322", "lineTo 124 320", "drawEllipse 3 129 18 133 22",
+        "lineTo 131 20", "showScreen", "setVideoMode -1"})
+    want.push_back(call);
+
+  std::vector<std::string> got;
+  for (const GraphicsCall& call : calls) got.push_back(describe(call));
+  EXPECT_EQ(got, want);
 }
 
 // In the dialogue at a terminal that answers the device-attributes request
