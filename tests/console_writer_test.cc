@@ -7,6 +7,7 @@
 #include "console/messages.h"
 #include "support/console_capture.h"
 #include "support/text.h"
+#include "support/transcript.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ struct MessageCase {
   const char* name;
   Layout layout;
   std::vector<FieldValue> values;
-  std::vector<const char*> rows;  // the console lines; each begins after a line break
+  Rows rows;  // the console lines; each begins after a line break
 };
 
-std::string expectedAfterOpenLine(const std::vector<const char*>& rows) {
+std::string expectedAfterOpenLine(const Rows& rows) {
   std::string text;
-  for (const char* row : rows) text += "\r\n" + blanks(row);
+  for (const std::string& row : rows) text += "\r\n" + blanks(row);
   return text;
 }
 
@@ -42,39 +43,12 @@ std::vector<FieldValue> reals(std::initializer_list<Real> list) {
 // row below is one record, empty rows included.
 TEST(MessageCatalogue, EveryMessageByteForByte) {
   const std::vector<MessageCase> cases = {
-      {"banner", message::banner, {},
-       {"", "", "", "", "",
-        "····*****************************************************",
-        "····*···················································*",
-        "····*·Varnix-·Computer·Simulation·of·Natural·Selection··*",
-        "····*·v.·5.1··one·locus,·two·alleles,·finite·population·*",
-        "····*···················································*",
-        "····*****************************************************",
-        "", "", ""}},
-      {"seed prompt", message::seedPrompt, {},
-       {"", "",
-        "·Enter·a·7-digit·random·number·seed·(i.e.·0290196)",
-        "······enter·1st·digit·as·0·to·enter·genotype·frequencies",
-        "······enter·1st·digit·as·1·to·enter·genotype·counts"}},
-      {"frequency data prompt", message::frequencyPrompt, {},
-       {"",
-        "·Enter·initial·f[B]·[q:·0.0001·->·0.9999]",
-        "·population·size····[N:···0001·->···9999]",
-        "·fitness·of·AA,·AB,·BB·[W0,·W1,·W2:·0.0000->1.0000],",
-        "·inbreeding·coefficient·[F:·0.0000·->·1.0000]",
-        "·in·the·following·format:",
-        "0.5000·1000·1.0000·1.0000·1.0000·0.0000",
-        "·····q····N·····W0·····W1·····W2······F"}},
-      {"count data prompt", message::countPrompt, {},
-       {"",
-        "·Enter·initial·AA,·AB,·BB·[Total:·1·->·9999]",
-        "·fitness·of·AA,·AB,·BB·[W0,·W1,·W2:·0.0000->1.0000],",
-        "·inbreeding·coefficient·[F:·0.0000·->·1.0000]",
-        "·in·the·following·format:",
-        "··0100·0200·0100·1.0000·1.0000·1.0000·0.0000",
-        "····AA···AB···BB·····W0·····W1·····W2······F"}},
+      {"banner", message::banner, {}, bannerRows()},
+      {"seed prompt", message::seedPrompt, {}, seedPromptRows()},
+      {"frequency data prompt", message::frequencyPrompt, {}, frequencyPromptRows()},
+      {"count data prompt", message::countPrompt, {}, countPromptRows()},
       {"illegal input", message::illegalInput, {integerValue(7)},
-       {"", "····Illegal·input·(condition·7)·-·re-enter", ""}},
+       illegalInputRows(7)},
       {"initial heading", message::initialHeading, {integerValue(1000)},
        {"", "",
         "····Initial·conditions:·····N·=··1000",
@@ -84,11 +58,8 @@ TEST(MessageCatalogue, EveryMessageByteForByte) {
        {"·······.5000···.5000···.2500···.5000···.2500",
         "···········W·=········1.0000···.9000···.8000···.0000",
         ""}},
-      {"menu prompt", message::menuPrompt, {},
-       {"",
-        "Continue·[rtn],·exit·[-1],·start·over·[1],·plot·[2],·or·change·fitness·[3]?"}},
-      {"column header", message::columnHeader, {},
-       {"··········i····f[A]····f[B]····#·AA····#·AB····#·BB····d(N)····d(q)"}},
+      {"menu prompt", message::menuPrompt, {}, menuPromptRows()},
+      {"column header", message::columnHeader, {}, columnHeaderRows()},
       {"generation report", message::generationReport,
        {integerValue(1), realValue(0.4870f), realValue(0.5130f), integerValue(231),
         integerValue(512), integerValue(257), realValue(0.5127f), realValue(0.4873f),
@@ -96,8 +67,7 @@ TEST(MessageCatalogue, EveryMessageByteForByte) {
         realValue(0.0130f)},
        {"before····1···.4870···.5130·····231·····512·····257",
         "after·········.5127···.4873·····231·····467·····208······94···.0130"}},
-      {"new-fitness prompt", message::newFitnessPrompt, {},
-       {"", "·Enter·new·fitness·AA,AB,BB·as", "·1.0000·1.0000·1.0000", "·····W0·····W1·····W2"}},
+      {"new-fitness prompt", message::newFitnessPrompt, {}, newFitnessPromptRows()},
       {"fixation", message::fixation, {realValue(1.0f), integerValue(37)},
        {"", "", "q·=·1.0000:·fixation·at·generation····37"}},
       {"loss", message::loss, {realValue(0.0f), integerValue(5)},
