@@ -3,7 +3,9 @@
 namespace {
 
 // 32-bit two's-complement arithmetic that wraps on overflow.
-std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t wrap(std::uint32_t v) {
+  return static_cast<std::int32_t>(v);
+}
 std::int32_t add(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -14,18 +16,13 @@ std::int32_t mul(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-constexpr std::int32_t modulus = 2147483647;
-
 }  // namespace
 
 std::int32_t advanceState(std::int32_t x) {
-  if (x > 0) {  // (16807 x) mod (2^31 - 1), the same state the decomposition gives
-    auto product = static_cast<std::uint64_t>(x) * 16807u;
-    auto reduced = (product & 0x7fffffffu) + (product >> 31);
-    if (reduced >= static_cast<std::uint64_t>(modulus)) reduced -= modulus;
-    return static_cast<std::int32_t>(reduced);
-  }
-  // Zero and negative seeds: the decomposition itself, with its wrap.
+  // A running state: (16807 x) mod (2^31 - 1), the same state the decomposition gives.
+  if (isRunningState(x))
+    return static_cast<std::int32_t>(multiplyState(static_cast<std::uint32_t>(x), multiplier));
+  // Zero, negative seeds and 2^31 - 1: the decomposition itself, with its wrap.
   std::int32_t high = x / 65536;
   std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
   std::int32_t lowCarry = lowProduct / 65536;
