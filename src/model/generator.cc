@@ -22,7 +22,7 @@ std::int32_t advanceState(std::int32_t x) {
   // A running state: (16807 x) mod (2^31 - 1), the same state the decomposition gives.
   if (isRunningState(x))
     return static_cast<std::int32_t>(multiplyState(static_cast<std::uint32_t>(x), multiplier));
-  // Zero, negative seeds and 2^31 - 1: the decomposition itself, with its wrap.
+  // Zero and negative seeds: the decomposition itself, with its wrap.
   std::int32_t high = x / 65536;
   std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
   std::int32_t lowCarry = lowProduct / 65536;
