@@ -45,8 +45,8 @@ const int registered = [] {
       const std::string name = std::string("generation/F ") + (F > 0 ? "0.5/" : "0/") + w.name;
       benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death)
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((name + "/literal").c_str(), generation, literalRunGeneration,
-                                   F, w.death)
+      benchmark::RegisterBenchmark((name + "/literal").c_str(), generation, literalRunGeneration, F,
+                                   w.death)
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -5,7 +5,9 @@
 namespace {
 
 // 32-bit two's-complement arithmetic that wraps on overflow; division truncates.
-std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t wrap(std::uint32_t v) {
+  return static_cast<std::int32_t>(v);
+}
 std::int32_t add(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -43,7 +45,9 @@ std::int32_t literalAdvanceState(std::int32_t x) {
   return next;
 }
 
-Real literalValue(std::int32_t state) { return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L); }
+Real literalValue(std::int32_t state) {
+  return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L);
+}
 
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed) {
   if (generator.state == 0) generator.state = seed;
@@ -73,7 +77,8 @@ bool literalRunGeneration(SimulationState& state, std::int32_t g) {
     r.zygoteTotal = r.zygotes.aa + r.zygotes.ab + r.zygotes.bb;
   } while (r.zygoteTotal < state.run.N);
 
-  Wide x = static_cast<Wide>(2 * r.zygotes.aa + r.zygotes.ab) / static_cast<Wide>(2 * r.zygoteTotal);
+  Wide x =
+      static_cast<Wide>(2 * r.zygotes.aa + r.zygotes.ab) / static_cast<Wide>(2 * r.zygoteTotal);
   r.freqABefore = static_cast<Real>(x);
   r.freqBBefore = static_cast<Real>(1.0L - x);
   r.deltaQ = static_cast<Real>((1.0L - x) - static_cast<Wide>(state.previousQ));

@@ -33,7 +33,9 @@ struct ProgramExit {
   int status;
 };
 
-[[noreturn]] void throwExit(int status) { throw ProgramExit{status}; }
+[[noreturn]] void throwExit(int status) {
+  throw ProgramExit{status};
+}
 
 struct Files {
   int input = -1;
@@ -75,7 +77,8 @@ const char* checkRun(const Files& files) {
   if (fast->outcome != RunOutcome::LimitReached || fast->finalGeneration != 1001)
     return "the run did not reach generation 1000";
   if (fast->generator.state != literal->generator.state ||
-      std::memcmp(fast->trajectory.data(), literal->trajectory.data(), sizeof fast->trajectory) != 0)
+      std::memcmp(fast->trajectory.data(), literal->trajectory.data(), sizeof fast->trajectory) !=
+          0)
     return "the fast and the literal model differ";
   return nullptr;
 }

@@ -28,14 +28,14 @@ struct StepRow {
 
 TEST(GeneratorStep, TakesEveryStateWhereTheDecompositionDoes) {
   const StepRow rows[] = {
-      {0, 0},                                   // a fixed point
-      {1, 16807},                               // the first state of seed 1
-      {127773, 2147480811},                     // 127773 * 16807 lies just below 2^31 - 1
-      {127774, 13971},                          // and one more passes it
-      {lastRunningState, 2147483647 - 16807},   // 16807 * (-1)
-      {-1, 2147466842},                         // 16807 * s + 2^31 + 1 for a negative seed
+      {0, 0},                                  // a fixed point
+      {1, 16807},                              // the first state of seed 1
+      {127773, 2147480811},                    // 127773 * 16807 lies just below 2^31 - 1
+      {127774, 13971},                         // and one more passes it
+      {lastRunningState, 2147483647 - 16807},  // 16807 * (-1)
+      {-1, 2147466842},                        // 16807 * s + 2^31 + 1 for a negative seed
       {-99999, 466800456},
-      {2147483647, 0},                          // no stream's state; 0 modulo itself
+      {2147483647, 0},  // no stream's state; 0 modulo itself
   };
   for (const StepRow& row : rows) {
     EXPECT_EQ(literalAdvanceState(row.before), row.after) << row.before;
@@ -66,9 +66,9 @@ struct ValueRow {
 TEST(GeneratorValue, ScalesByTwoToTheMinus31RoundedOnce) {
   const ValueRow rows[] = {
       {0, 0.0f},
-      {1, 0x1p-31f},                       // the smallest value of a running stream
-      {16777215, 16777215 * 0x1p-31f},     // below 2^24 every state is exact
-      {582356878, 0.27118105f},            // seed 290196's first value
+      {1, 0x1p-31f},                          // the smallest value of a running stream
+      {16777215, 16777215 * 0x1p-31f},        // below 2^24 every state is exact
+      {582356878, 0.27118105f},               // seed 290196's first value
       {firstStateOfOne - 1, 0x1.fffffep-1f},  // nearer 1 - 2^-24 than 1.0
   };
   for (const ValueRow& row : rows) {
@@ -123,7 +123,8 @@ TEST(GeneratorStream, SeedsStartTheStreamsTheirFiguresGive) {
 }
 
 TEST(MultiplierPowers, JumpAsFarAsTheStepsTheyStandFor) {
-  for (std::int32_t start : {1, 2, 290196, 466800456, 1043618065, firstStateOfOne, lastRunningState}) {
+  for (std::int32_t start :
+       {1, 2, 290196, 466800456, 1043618065, firstStateOfOne, lastRunningState}) {
     std::int32_t stepped = start;
     for (int k = 1; k <= 1024; ++k) {
       stepped = literalAdvanceState(stepped);
@@ -152,28 +153,33 @@ void expectSplit(std::int32_t bound, Test test, Real limit) {
 }
 
 TEST(StateBounds, SplitTheStatesWhereTheDrawsCompare) {
-  const Real limits[] = {0.0f,        -0.0f,        -1.0f,       0x1p-31f, 0x1p-30f,
-                         1e-40f,      0.27118105f,  0.5f,        0.1f,     0x1.fffffep-1f,
-                         1.0f,        1.5f,         nan,         infinity, -infinity,
-                         uniformValue(1378855677)};
+  const Real limits[] = {0.0f,     -0.0f,          -1.0f,       0x1p-31f,
+                         0x1p-30f, 1e-40f,         0.27118105f, 0.5f,
+                         0.1f,     0x1.fffffep-1f, 1.0f,        1.5f,
+                         nan,      infinity,       -infinity,   uniformValue(1378855677)};
   for (Real limit : limits) {
     const StateBounds b = stateBounds(limit, limit, DeathProbability{limit, limit, limit});
-    expectSplit(b.alleleA, [=](Real u) { return u <= limit; }, limit);
-    expectSplit(b.copy, [=](Real u) { return u <= limit; }, limit);
-    for (std::int32_t death : b.death) expectSplit(death, [=](Real u) { return u < limit; }, limit);
+    expectSplit(
+        b.alleleA, [=](Real u) { return u <= limit; }, limit);
+    expectSplit(
+        b.copy, [=](Real u) { return u <= limit; }, limit);
+    for (std::int32_t death : b.death)
+      expectSplit(
+          death, [=](Real u) { return u < limit; }, limit);
   }
 
-  // The edges: a draw equal to the pool gives A, a survival draw equal to the death probability survives.
+  // The edges: a draw equal to the pool gives A, a survival draw equal to the death probability
+  // survives.
   const StateBounds exact = stateBounds(0.27118105f, 1.0f, DeathProbability{1.0f, 0.0f, 1.5f});
   EXPECT_GE(exact.alleleA, 582356878);
-  EXPECT_EQ(exact.copy, lastRunningState);       // F = 1: every draw copies
+  EXPECT_EQ(exact.copy, lastRunningState);         // F = 1: every draw copies
   EXPECT_EQ(exact.death[0], firstStateOfOne - 1);  // death 1: only the draws of 1.0 survive
-  EXPECT_EQ(exact.death[1], 0);                  // death 0: none dies
-  EXPECT_EQ(exact.death[2], lastRunningState);   // above 1: all die
-  EXPECT_EQ(stateBounds(nan, 0, {}).alleleA, 0);  // no draw compares with NaN
+  EXPECT_EQ(exact.death[1], 0);                    // death 0: none dies
+  EXPECT_EQ(exact.death[2], lastRunningState);     // above 1: all die
+  EXPECT_EQ(stateBounds(nan, 0, {}).alleleA, 0);   // no draw compares with NaN
 }
 
-// ----------------------------------------------------------- generation step
+// ------------------------------------------------------- runs of both models
 
 struct GenerationCase {
   const char* name;
@@ -197,7 +203,9 @@ std::unique_ptr<SimulationState> startRun(const GenerationCase& c) {
   return state;
 }
 
-std::uint32_t bits(Real r) { return std::bit_cast<std::uint32_t>(r); }
+std::uint32_t bits(Real r) {
+  return std::bit_cast<std::uint32_t>(r);
+}
 
 // The first field in which the two states differ, or "".
 std::string difference(const SimulationState& a, const SimulationState& b) {
@@ -233,6 +241,51 @@ std::string difference(const SimulationState& a, const SimulationState& b) {
   return out.str();
 }
 
+const DeathProbability neutral{0, 0, 0};
+const DeathProbability directional{0, 0.1f, 0.2f};   // W 1, .9, .8
+const DeathProbability overdominant{0.1f, 0, 0.1f};  // W .9, 1, .9
+
+// ------------------------------------------------------------------ kernels
+
+// Each kernel against the literal step from the same running state.
+TEST(ZygoteKernels, FormWhatTheLiteralStepForms) {
+  const Real pools[] = {0, 0.27118105f, 0.5f, 0.9f, 1};
+  const Real inbreeding[] = {0, 0.3f, 1};
+  const DeathProbability deaths[] = {neutral, directional, {1, -0.5f, 2}};
+  const std::int32_t counts[] = {1, 7, 8, 9, 255, 256, 257, 1000};
+  const std::int32_t starts[] = {1, 290196, firstStateOfOne, lastRunningState};
+  for (ZygoteKernel kernel : {ZygoteKernel::Portable, ZygoteKernel::Avx2}) {
+    if (!kernelRuns(kernel)) continue;  // tested on processors that have it
+    for (Real pool : pools)
+      for (Real F : inbreeding)
+        for (const DeathProbability& death : deaths)
+          for (std::int32_t count : counts)
+            for (std::int32_t start : starts) {
+              auto literal = startRun({"kernel", 1, 0.5f, count, F, death, 1});
+              literal->generator.state = start;
+              literal->poolFrequencyA = pool;
+              literalRunGeneration(*literal, 1);
+              GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
+              const std::int32_t last =
+                  formZygoteRunBy(kernel, start, count, F > 0 ? 4 : 3, stateBounds(pool, F, death),
+                                  zygotes, survivors);
+              const GenerationResult& r = literal->result;
+              SCOPED_TRACE(testing::Message()
+                           << "kernel " << static_cast<int>(kernel) << " pool " << pool << " F "
+                           << F << " count " << count << " start " << start);
+              ASSERT_EQ(last, literal->generator.state);
+              ASSERT_EQ(zygotes.aa, r.zygotes.aa);
+              ASSERT_EQ(zygotes.ab, r.zygotes.ab);
+              ASSERT_EQ(zygotes.bb, r.zygotes.bb);
+              ASSERT_EQ(survivors.aa, r.survivors.aa);
+              ASSERT_EQ(survivors.ab, r.survivors.ab);
+              ASSERT_EQ(survivors.bb, r.survivors.bb);
+            }
+  }
+}
+
+// ----------------------------------------------------------- generation step
+
 // Both models from the same start, generation by generation; the runs go on
 // past fixation, loss and extinction, which the step has to meet as well.
 void expectSameGenerations(const GenerationCase& c) {
@@ -246,10 +299,6 @@ void expectSameGenerations(const GenerationCase& c) {
     ASSERT_EQ(fast->result.zygoteTotal, c.N);
   }
 }
-
-const DeathProbability neutral{0, 0, 0};
-const DeathProbability directional{0, 0.1f, 0.2f};   // W 1, .9, .8
-const DeathProbability overdominant{0.1f, 0, 0.1f};  // W .9, 1, .9
 
 TEST(GenerationStep, MatchesTheLiteralStepGenerationByGeneration) {
   const GenerationCase cases[] = {

@@ -23,4 +23,18 @@ StateBounds stateBounds(Real poolFrequencyA, Real F, const DeathProbability& dea
 std::int32_t formZygoteRun(std::int32_t x, std::int32_t count, int draws, const StateBounds& bounds,
                            GenotypeCounts& zygotes, GenotypeCounts& survivors);
 
+// The ways to compute it, all with the same results. formZygoteRun takes
+// the fastest that the processor can run.
+enum class ZygoteKernel : std::uint8_t {
+  Portable,  // the base instruction set
+  Avx2,
+};
+
+bool kernelRuns(ZygoteKernel kernel);
+
+// formZygoteRun by the given kernel, which must run on this processor.
+std::int32_t formZygoteRunBy(ZygoteKernel kernel, std::int32_t x, std::int32_t count, int draws,
+                             const StateBounds& bounds, GenotypeCounts& zygotes,
+                             GenotypeCounts& survivors);
+
 #endif
