@@ -247,13 +247,38 @@ const DeathProbability overdominant{0.1f, 0, 0.1f};  // W .9, 1, .9
 
 // ------------------------------------------------------------------ kernels
 
-// Each kernel against the literal step from the same running state.
+// x times 16807^-k: the state k steps before x.
+std::int32_t stepsBefore(std::int32_t x, int k) {
+  std::uint32_t inverse = 1, base = multiplier;
+  for (std::uint32_t e = modulus - 2; e != 0; e >>= 1) {  // 16807^(p - 2) is 16807^-1 mod p
+    if (e & 1) inverse = multiplyState(inverse, base);
+    base = multiplyState(base, base);
+  }
+  auto state = static_cast<std::uint32_t>(x);
+  for (int step = 0; step < k; ++step) state = multiplyState(state, inverse);
+  return static_cast<std::int32_t>(state);
+}
+
+// Each kernel against the literal step from the same running state. Below
+// 2^24 every state has a value of its own, so starts that put state 1000 at
+// draw 1, 2, 3 or 4 of the first zygote, with the pool, F or a death
+// probability at the value of 1000 or 1001, meet each bound exactly.
 TEST(ZygoteKernels, FormWhatTheLiteralStepForms) {
-  const Real pools[] = {0, 0.27118105f, 0.5f, 0.9f, 1};
-  const Real inbreeding[] = {0, 0.3f, 1};
-  const DeathProbability deaths[] = {neutral, directional, {1, -0.5f, 2}};
+  ASSERT_EQ(advanceState(stepsBefore(1000, 1)), 1000);
+  const Real at1000 = uniformValue(1000), at1001 = uniformValue(1001);
+  const Real pools[] = {0, 0.27118105f, 0.5f, 0.9f, 1, at1000};
+  const Real inbreeding[] = {0, 0.3f, 1, at1000};
+  const DeathProbability deaths[] = {
+      neutral, directional, {1, -0.5f, 2}, {at1000, at1000, at1000}, {at1001, at1001, at1001}};
   const std::int32_t counts[] = {1, 7, 8, 9, 255, 256, 257, 1000};
-  const std::int32_t starts[] = {1, 290196, firstStateOfOne, lastRunningState};
+  const std::int32_t starts[] = {1,
+                                 290196,
+                                 firstStateOfOne,
+                                 lastRunningState,
+                                 stepsBefore(1000, 1),
+                                 stepsBefore(1000, 2),
+                                 stepsBefore(1000, 3),
+                                 stepsBefore(1000, 4)};
   for (ZygoteKernel kernel : {ZygoteKernel::Portable, ZygoteKernel::Avx2}) {
     if (!kernelRuns(kernel)) continue;  // tested on processors that have it
     for (Real pool : pools)
