@@ -52,7 +52,8 @@ Real literalValue(std::int32_t state) {
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed) {
   if (generator.state == 0) generator.state = seed;
   generator.state = literalAdvanceState(generator.state);
-  return literalValue(generator.state);
+  // Converting first and scaling exactly gives the value of literalValue.
+  return static_cast<Real>(generator.state) * 0x1p-31f;
 }
 
 bool literalRunGeneration(SimulationState& state, std::int32_t g) {

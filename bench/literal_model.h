@@ -10,10 +10,11 @@
 // One step by the portable decomposition in 32-bit wrapping arithmetic.
 std::int32_t literalAdvanceState(std::int32_t x);
 
-// The state times 2^-31, rounded once to single precision.
+// The state times 2^-31 in extended precision, rounded once to single precision.
 Real literalValue(std::int32_t state);
 
-// Takes the seed while the state is 0, steps, returns the value of the new state.
+// Takes the seed while the state is 0, steps, returns the value of the new
+// state: the state converted to single precision, times 2^-31.
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed);
 
 // The generation step with the same results and side effects as runGeneration.

@@ -55,7 +55,10 @@ TEST(GeneratorStep, TakesEveryStateWhereTheDecompositionDoes) {
   for (std::int32_t x = firstStateOfOne - 1000; x <= lastRunningState; ++x) states.push_back(x);
   for (std::int64_t x = 1; x < lastRunningState; x += 21474837)
     states.push_back(static_cast<std::int32_t>(x));
-  for (std::int32_t x : states) ASSERT_EQ(advanceState(x), literalAdvanceState(x)) << x;
+  for (std::int32_t x : states) {
+    ASSERT_EQ(advanceState(x), literalAdvanceState(x)) << x;
+    ASSERT_EQ(uniformValue(x), literalValue(x)) << x;  // converted, then scaled: rounded once
+  }
 }
 
 struct ValueRow {

@@ -3,9 +3,7 @@
 namespace {
 
 // 32-bit two's-complement arithmetic that wraps on overflow.
-std::int32_t wrap(std::uint32_t v) {
-  return static_cast<std::int32_t>(v);
-}
+std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 std::int32_t add(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -18,11 +16,7 @@ std::int32_t mul(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-std::int32_t advanceState(std::int32_t x) {
-  // A running state: (16807 x) mod (2^31 - 1), the same state the decomposition gives.
-  if (isRunningState(x))
-    return static_cast<std::int32_t>(multiplyState(static_cast<std::uint32_t>(x), multiplier));
-  // Zero and negative seeds: the decomposition itself, with its wrap.
+std::int32_t advanceStateByDecomposition(std::int32_t x) {
   std::int32_t high = x / 65536;
   std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
   std::int32_t lowCarry = lowProduct / 65536;
@@ -33,10 +27,4 @@ std::int32_t advanceState(std::int32_t x) {
                           carry);
   if (next < 0) next = add(next, modulus);
   return next;
-}
-
-Real nextUniform(UniformGenerator& generator, std::int32_t seed) {
-  if (generator.state == 0) generator.state = seed;
-  generator.state = advanceState(generator.state);
-  return uniformValue(generator.state);
 }
