@@ -6,6 +6,7 @@
 
 #include "literal_model.h"
 #include "model/generation.h"
+#include "model/zygote_run.h"
 
 namespace {
 
@@ -27,6 +28,31 @@ void generation(benchmark::State& bench, Step step, Real F, DeathProbability dea
   bench.counters["per_zygote"] = benchmark::Counter(
       population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// The zygotes of one generation by each kernel alone, F = 0.5, W 1,.9,.8.
+void kernel(benchmark::State& bench, ZygoteKernel kernel) {
+  if (!kernelRuns(kernel)) {
+    bench.SkipWithError("this processor cannot run the kernel");
+    return;
+  }
+  const StateBounds bounds = stateBounds(0.5f, 0.5f, DeathProbability{0, 0.1f, 0.2f});
+  std::int32_t x = 290196;
+  for (auto _ : bench) {
+    GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
+    x = formZygoteRunBy(kernel, x, population, 4, bounds, zygotes, survivors);
+    benchmark::DoNotOptimize(zygotes);
+    benchmark::DoNotOptimize(survivors);
+  }
+  bench.counters["per_zygote"] = benchmark::Counter(
+      population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(kernel, portable, ZygoteKernel::Portable)
+    ->Name("zygote kernel/F 0.5/portable")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(kernel, avx2, ZygoteKernel::Avx2)
+    ->Name("zygote kernel/F 0.5/avx2")
+    ->Unit(benchmark::kMicrosecond);
 
 struct FitnessCase {
   const char* name;
