@@ -36,7 +36,9 @@ namespace {
   return _mm256_cmpgt_epi32(states, bound);
 }
 
-// Masks are 0 or -1 in each lane, and subtracting one counts it.
+// Masks are 0 or -1 in each lane, and subtracting one counts it. An allele
+// is B when its state lies above alleleA; a zygote survives when its
+// survival state lies above the death bound of its genotype.
 template <int Draws>
 [[gnu::target("avx2")]] std::uint32_t formBlocks(std::uint32_t x, std::int32_t count,
                                                  const StateBounds& b, GenotypeCounts& zygotes,
