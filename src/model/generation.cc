@@ -1,49 +1,68 @@
 #include "model/generation.h"
 
+#include <algorithm>
+
 #include "model/generator.h"
 #include "model/history.h"
+#include "model/zygote_run.h"
 
 namespace {
 
-// Draws N zygotes; counts[k] and alive[k] by genotype AA, AB, BB.
-void formZygotes(SimulationState& state, std::int32_t counts[3], std::int32_t alive[3]) {
+void countGenotype(GenotypeCounts& counts, int genotype) {
+  if (genotype == 0) ++counts.aa;
+  if (genotype == 1) ++counts.ab;
+  if (genotype == 2) ++counts.bb;
+}
+
+// One zygote drawn call by call, for a stream that is not yet running:
+// state 0 reads the seed at every draw, and a negative seed's first step wraps.
+void formZygote(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   UniformGenerator& generator = state.generator;
   const std::int32_t seed = state.seed;
   const Real pool = state.poolFrequencyA;
   const Real F = state.run.F;
-  const bool inbred = F > 0;
   const Real death[3] = {state.death.s0, state.death.s1, state.death.s2};
-  for (std::int32_t total = 0; total < state.run.N; ++total) {
-    Real u1 = nextUniform(generator, seed);
-    Real u2 = nextUniform(generator, seed);
-    if (inbred && nextUniform(generator, seed) <= F) u2 = u1;  // the second allele copies the first
-    int genotype = 2 - (u1 <= pool) - (u2 <= pool);  // AA for two A alleles
-    Real survival = nextUniform(generator, seed);
-    ++counts[genotype];
-    if (!(survival < death[genotype])) ++alive[genotype];
-  }
+  Real u1 = nextUniform(generator, seed);
+  Real u2 = nextUniform(generator, seed);
+  if (F > 0 && nextUniform(generator, seed) <= F) u2 = u1;  // the second allele copies the first
+  int genotype = 2 - (u1 <= pool) - (u2 <= pool);           // AA for two A alleles
+  Real survival = nextUniform(generator, seed);
+  countGenotype(zygotes, genotype);
+  if (!(survival < death[genotype])) countGenotype(survivors, genotype);
+}
+
+// Draws the generation's zygotes: one by one until the stream runs, then in blocks.
+void formZygotes(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  const std::int32_t total = std::max(state.run.N, 1);  // the test follows each zygote
+  std::int32_t formed = 0;
+  for (; formed < total && !isRunningState(state.generator.state); ++formed)
+    formZygote(state, zygotes, survivors);
+  if (formed == total) return;
+  const StateBounds bounds = stateBounds(state.poolFrequencyA, state.run.F, state.death);
+  const int draws = state.run.F > 0 ? 4 : 3;
+  state.generator.state =
+      formZygoteRun(state.generator.state, total - formed, draws, bounds, zygotes, survivors);
 }
 
 }  // namespace
 
 bool runGeneration(SimulationState& state, std::int32_t g) {
   GenerationResult& r = state.result;
-  std::int32_t counts[3] = {0, 0, 0};
-  std::int32_t alive[3] = {0, 0, 0};
-  formZygotes(state, counts, alive);
+  r.zygotes = {0, 0, 0};
+  r.survivors = {0, 0, 0};
+  formZygotes(state, r.zygotes, r.survivors);
+  const GenotypeCounts& counts = r.zygotes;
+  const GenotypeCounts& alive = r.survivors;
+  r.zygoteTotal = counts.aa + counts.ab + counts.bb;
 
-  r.zygotes = {counts[0], counts[1], counts[2]};
-  r.survivors = {alive[0], alive[1], alive[2]};
-  r.zygoteTotal = counts[0] + counts[1] + counts[2];
-
-  Wide x = static_cast<Wide>(2 * counts[0] + counts[1]) / static_cast<Wide>(2 * r.zygoteTotal);
+  Wide x = static_cast<Wide>(2 * counts.aa + counts.ab) / static_cast<Wide>(2 * r.zygoteTotal);
   Wide b = 1.0L - x;  // from the unrounded X
   r.freqABefore = static_cast<Real>(x);
   r.freqBBefore = static_cast<Real>(b);
   r.deltaQ = static_cast<Real>(b - static_cast<Wide>(state.previousQ));
   state.previousQ = r.freqBBefore;
 
-  r.survivorTotal = alive[0] + alive[1] + alive[2];
+  r.survivorTotal = alive.aa + alive.ab + alive.bb;
   r.deaths = r.zygoteTotal - r.survivorTotal;
   if (r.survivorTotal == 0) {  // extinct: no frequency after selection exists
     r.freqAAfter = 0;
@@ -52,7 +71,7 @@ bool runGeneration(SimulationState& state, std::int32_t g) {
     return true;
   }
 
-  Wide y = static_cast<Wide>(2 * alive[0] + alive[1]) / static_cast<Wide>(2 * r.survivorTotal);
+  Wide y = static_cast<Wide>(2 * alive.aa + alive.ab) / static_cast<Wide>(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
   r.freqBAfter = static_cast<Real>(1.0L - y);
   state.poolFrequencyA = r.freqAAfter;

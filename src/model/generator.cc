@@ -14,18 +14,9 @@ std::int32_t mul(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
-constexpr std::int32_t modulus = 2147483647;
-
 }  // namespace
 
-std::int32_t advanceState(std::int32_t x) {
-  if (x > 0) {  // (16807 x) mod (2^31 - 1), the same state the decomposition gives
-    auto product = static_cast<std::uint64_t>(x) * 16807u;
-    auto reduced = (product & 0x7fffffffu) + (product >> 31);
-    if (reduced >= static_cast<std::uint64_t>(modulus)) reduced -= modulus;
-    return static_cast<std::int32_t>(reduced);
-  }
-  // Zero and negative seeds: the decomposition itself, with its wrap.
+std::int32_t advanceStateByDecomposition(std::int32_t x) {
   std::int32_t high = x / 65536;
   std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
   std::int32_t lowCarry = lowProduct / 65536;
@@ -36,10 +27,4 @@ std::int32_t advanceState(std::int32_t x) {
                           carry);
   if (next < 0) next = add(next, modulus);
   return next;
-}
-
-Real nextUniform(UniformGenerator& generator, std::int32_t seed) {
-  if (generator.state == 0) generator.state = seed;
-  generator.state = advanceState(generator.state);
-  return uniformValue(generator.state);
 }

@@ -1,0 +1,82 @@
+// One generation of N = 10000 from the same gene pool, fast and literal.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "literal_model.h"
+#include "model/generation.h"
+#include "model/zygote_run.h"
+
+namespace {
+
+using Step = bool (*)(SimulationState&, std::int32_t);
+
+constexpr std::int32_t population = 10000;
+
+void generation(benchmark::State& bench, Step step, Real F, DeathProbability death) {
+  auto state = std::make_unique<SimulationState>();
+  state->seed = 290196;
+  state->run.N = population;
+  state->run.F = F;
+  state->death = death;
+  for (auto _ : bench) {
+    state->poolFrequencyA = 0.5f;  // every generation from the same pool, the stream running on
+    state->previousQ = 0.5f;
+    benchmark::DoNotOptimize(step(*state, 1));
+  }
+  bench.counters["per_zygote"] = benchmark::Counter(
+      population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The zygotes of one generation by each kernel alone, F = 0.5, W 1,.9,.8.
+void kernel(benchmark::State& bench, ZygoteKernel kernel) {
+  if (!kernelRuns(kernel)) {
+    bench.SkipWithError("this processor cannot run the kernel");
+    return;
+  }
+  const StateBounds bounds = stateBounds(0.5f, 0.5f, DeathProbability{0, 0.1f, 0.2f});
+  std::int32_t x = 290196;
+  for (auto _ : bench) {
+    GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
+    x = formZygoteRunBy(kernel, x, population, 4, bounds, zygotes, survivors);
+    benchmark::DoNotOptimize(zygotes);
+    benchmark::DoNotOptimize(survivors);
+  }
+  bench.counters["per_zygote"] = benchmark::Counter(
+      population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(kernel, portable, ZygoteKernel::Portable)
+    ->Name("zygote kernel/F 0.5/portable")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(kernel, avx2, ZygoteKernel::Avx2)
+    ->Name("zygote kernel/F 0.5/avx2")
+    ->Unit(benchmark::kMicrosecond);
+
+struct FitnessCase {
+  const char* name;
+  DeathProbability death;
+};
+
+const int registered = [] {
+  const FitnessCase fitness[] = {
+      {"W 1,1,1", {0, 0, 0}},
+      {"W 1,.9,.8", {0, 0.1f, 0.2f}},
+      {"W .9,1,.9", {0.1f, 0, 0.1f}},
+      {"W 1,.5,0", {0, 0.5f, 1}},
+  };
+  for (Real F : {0.0f, 0.5f}) {
+    for (const FitnessCase& w : fitness) {
+      const std::string name = std::string("generation/F ") + (F > 0 ? "0.5/" : "0/") + w.name;
+      benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((name + "/literal").c_str(), generation, literalRunGeneration, F,
+                                   w.death)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return 0;
+}();
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "literal_model.h"
+
+#include "model/history.h"
+
+namespace {
+
+// 32-bit two's-complement arithmetic that wraps on overflow; division truncates.
+std::int32_t wrap(std::uint32_t v) {
+  return static_cast<std::int32_t>(v);
+}
+std::int32_t add(std::int32_t a, std::int32_t b) {
+  return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t sub(std::int32_t a, std::int32_t b) {
+  return wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+std::int32_t mul(std::int32_t a, std::int32_t b) {
+  return wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+void countGenotype(GenotypeCounts& counts, int genotype) {
+  if (genotype == 0) counts.aa += 1;
+  if (genotype == 1) counts.ab += 1;
+  if (genotype == 2) counts.bb += 1;
+}
+
+Real deathProbability(const DeathProbability& death, int genotype) {
+  if (genotype == 0) return death.s0;
+  if (genotype == 1) return death.s1;
+  return death.s2;
+}
+
+}  // namespace
+
+std::int32_t literalAdvanceState(std::int32_t x) {
+  std::int32_t high = x / 65536;
+  std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
+  std::int32_t lowCarry = lowProduct / 65536;
+  std::int32_t highProduct = add(mul(high, 16807), lowCarry);
+  std::int32_t carry = highProduct / 32768;
+  std::int32_t next = add(add(sub(sub(lowProduct, mul(lowCarry, 65536)), 2147483647),
+                              mul(sub(highProduct, mul(carry, 32768)), 65536)),
+                          carry);
+  if (next < 0) next = add(next, 2147483647);
+  return next;
+}
+
+Real literalValue(std::int32_t state) {
+  return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L);
+}
+
+Real literalNextUniform(UniformGenerator& generator, std::int32_t seed) {
+  if (generator.state == 0) generator.state = seed;
+  generator.state = literalAdvanceState(generator.state);
+  // Converting first and scaling exactly gives the value of literalValue.
+  return static_cast<Real>(generator.state) * 0x1p-31f;
+}
+
+bool literalRunGeneration(SimulationState& state, std::int32_t g) {
+  GenerationResult& r = state.result;
+  r.zygotes = {0, 0, 0};
+  r.survivors = {0, 0, 0};
+  r.zygoteTotal = 0;
+  do {
+    Real u1 = literalNextUniform(state.generator, state.seed);
+    Real u2 = literalNextUniform(state.generator, state.seed);
+    if (state.run.F > 0) {
+      Real u3 = literalNextUniform(state.generator, state.seed);
+      if (u3 <= state.run.F) u2 = u1;
+    }
+    int alleleA = 0;
+    if (u1 <= state.poolFrequencyA) alleleA += 1;
+    if (u2 <= state.poolFrequencyA) alleleA += 1;
+    Real u4 = literalNextUniform(state.generator, state.seed);
+    int genotype = 2 - alleleA;  // AA, AB, BB
+    countGenotype(r.zygotes, genotype);
+    if (!(u4 < deathProbability(state.death, genotype))) countGenotype(r.survivors, genotype);
+    r.zygoteTotal = r.zygotes.aa + r.zygotes.ab + r.zygotes.bb;
+  } while (r.zygoteTotal < state.run.N);
+
+  Wide x =
+      static_cast<Wide>(2 * r.zygotes.aa + r.zygotes.ab) / static_cast<Wide>(2 * r.zygoteTotal);
+  r.freqABefore = static_cast<Real>(x);
+  r.freqBBefore = static_cast<Real>(1.0L - x);
+  r.deltaQ = static_cast<Real>((1.0L - x) - static_cast<Wide>(state.previousQ));
+  state.previousQ = r.freqBBefore;
+
+  r.survivorTotal = r.survivors.aa + r.survivors.ab + r.survivors.bb;
+  r.deaths = r.zygoteTotal - r.survivorTotal;
+  if (r.survivorTotal == 0) {  // extinct, as the program treats it
+    r.freqAAfter = 0;
+    r.freqBAfter = 0;
+    state.outcome = RunOutcome::Extinction;
+    return true;
+  }
+  Wide y = static_cast<Wide>(2 * r.survivors.aa + r.survivors.ab) /
+           static_cast<Wide>(2 * r.survivorTotal);
+  r.freqAAfter = static_cast<Real>(y);
+  r.freqBAfter = static_cast<Real>(1.0L - y);
+  state.poolFrequencyA = r.freqAAfter;
+  recordGeneration(state, g, r.freqBAfter);
+  return testAbsorption(state, g, r.freqAAfter, r.freqBAfter);
+}
