@@ -39,7 +39,7 @@ bool writeAll(int fd, const char* data, std::size_t length) {
 }
 
 void append(Console& console, const char* data, std::size_t length) {
-  if (console.outputBroken) return;
+  if (console.outputBroken || length == 0) return;  // an empty view may carry no pointer
   if (console.outputLength + length > sizeof console.output) flushOutput(console);
   if (length > sizeof console.output) {
     if (!writeAll(console.outputFd, data, length))
