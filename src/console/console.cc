@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -184,6 +185,11 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   console.errorFd = errorFd;
   console.inputIsTerminal = ::isatty(inputFd) == 1;
   console.outputIsTerminal = ::isatty(outputFd) == 1;
+  // A pipe whose reader has gone and a file that may grow no further refuse
+  // the write with an error, reported as any refused write; by default they
+  // would end the program by a signal, without the report.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void writeBytes(Console& console, std::string_view bytes) { append(console, bytes); }
