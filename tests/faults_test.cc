@@ -89,10 +89,11 @@ TEST(Faults, EndOfInputAtEveryPrompt) {
     ProgramRun run = runProgram(joinLines(c.lines));
     EXPECT_EQ(run.status, 1) << c.prompt;
     EXPECT_EQ(visible(run.error), visible(endOfInputReport(c.line))) << c.prompt;
-    if (c.tailOnly)
+    if (c.tailOnly) {
       EXPECT_TRUE(endsWith(run.output, c.output)) << c.prompt << '\n' << visible(run.output);
-    else
+    } else {
       EXPECT_EQ(visible(run.output), visible(c.output)) << c.prompt;
+    }
   }
 }
 
@@ -274,22 +275,45 @@ TEST(Faults, TerminalModesGivenBackAfterEveryEnding) {
   const char* seedPrompt = "counts\r\n";
   const char* dataPrompt = "     F\r\n";
   const char* menuPrompt = "[3]?\r\n";
+  const char* lossMessage = "generation     1\r\n";
   const Step seed{seedPrompt, seedZero + "\r"}, data{dataPrompt, tenLine + "\r"};
+  // The fragment run under reports up to the menu before generation 11.
+  const std::vector<Step> toMenu = {
+      {seedPrompt, "0290196\r"}, {dataPrompt, fragmentLine + "\r"}, {menuPrompt, "\r"}};
+  auto then = [](std::vector<Step> steps, std::initializer_list<Step> more) {
+    steps.insert(steps.end(), more);
+    return steps;
+  };
   const Case cases[] = {
       {"exit", {seed, data, {menuPrompt, "-1\r"}}, 0, nullptr},
       {"end of input at the seed", {{seedPrompt, "\x04"}}, 1, nullptr},
+      {"end of input at the frequency data", {seed, {dataPrompt, "\x04"}}, 1, nullptr},
+      {"end of input at the count data",
+       {{seedPrompt, "1290196\r"}, {"     F\r\n", "\x04"}},
+       1,
+       nullptr},
       {"end of input at the first prompt", {seed, data, {menuPrompt, "\x04"}}, 1, nullptr},
+      {"end of input at the menu", then(toMenu, {{menuPrompt, "\x04"}}), 1, nullptr},
+      {"end of input at the new fitness", then(toMenu, {{menuPrompt, "3\r"}, {"W2\r\n", "\x04"}}),
+       1, nullptr},
       {"end of input at the wait",
-       {seed, data, {menuPrompt, "\r"}, {"generation     1\r\n", "\x04"}},
+       {seed, data, {menuPrompt, "\r"}, {lossMessage, "\x04"}},
        1,
        nullptr},
       {"end of input at the plot",
-       {seed, data, {menuPrompt, "\r"}, {"generation     1\r\n", "\r"}, {nullptr, "\x04"}},
+       {seed, data, {menuPrompt, "\r"}, {lossMessage, "\r"}, {nullptr, "\x04"}},
        1,
        nullptr},
+      {"end of input at the plot from the menu",
+       then(toMenu, {{menuPrompt, "2\r"}, {nullptr, "\x04"}}), 1, nullptr},
       {"code 26 before Enter", {{seedPrompt, "12\x16\x1a\r"}}, 1, nullptr},
       {"a line too long", {{seedPrompt, std::string(131, '0') + "\r"}}, 1, nullptr},
       {"an invalid integer", {{seedPrompt, "0x\r"}}, 1, nullptr},
+      // NUL typed as Ctrl-@, and bytes that are no UTF-8, after the fields.
+      {"bytes that are no text",
+       {{seedPrompt, std::string("0000000\0\xff\xc3\r", 11)}, {dataPrompt, "\x04"}},
+       1,
+       nullptr},
       {"output refused", {}, 1, "/dev/full"},
   };
   for (const Case& c : cases) {
@@ -301,7 +325,11 @@ TEST(Faults, TerminalModesGivenBackAfterEveryEnding) {
       }
       type(session, step.typed);
     }
-    EXPECT_EQ(finish(session), c.status) << c.name << '\n' << visible(session.seen);
+    int status = finish(session);
+    EXPECT_EQ(status, c.status) << c.name << '\n' << visible(session.seen);
+    if (c.status == 1) {  // standard error is the terminal
+      EXPECT_NE(session.seen.find("run-time error V1"), std::string::npos) << c.name;
+    }
     EXPECT_TRUE(sameModes(session.modesAtStart, session.modesAtEnd)) << c.name;
   }
 }
