@@ -215,6 +215,21 @@ TEST(Faults, StandardInputClosed) {
   EXPECT_EQ(visible(run.output), visible(t.bytes(false)));
 }
 
+// Standard input that does not block, as a terminal or pipe may be left by
+// another program: a read that finds no line yet waits for one.
+TEST(Faults, NonBlockingInputWaitsForTheLine) {
+  RunOptions options;
+  options.inputPauseMs = 300;
+  const std::vector<std::string> lines = {seedZero, tenLine, "-1"};
+  ProgramRun run = runProgram(joinLines(lines), options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.error, "");
+  Transcript t;
+  t.add(bannerRows()).add(seedPromptRows()).add(frequencyPromptRows()).add(seedZeroReport());
+  t.add(menuPromptRows());
+  EXPECT_EQ(visible(run.output), visible(t.bytes()));
+}
+
 // Output refused in the middle of a long run: by a file that may grow no
 // further (the program starts with SIGXFSZ at its default action, which would
 // kill it) and by a pipe whose reader has gone (SIGPIPE likewise). The run

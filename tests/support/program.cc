@@ -72,6 +72,25 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   }
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  // A pipe whose reading end does not block, filled by a writer of its own
+  // once the pause is over.
+  int inPipe[2] = {-1, -1};
+  pid_t writer = -1;
+  if (options.inputPauseMs >= 0) {
+    if (::pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
+    ::fcntl(inPipe[0], F_SETFL, ::fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
+    writer = ::fork();
+    if (writer == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(options.inputPauseMs));
+      std::size_t done = 0;
+      while (done < input.size()) {
+        ssize_t n = ::write(inPipe[1], input.data() + done, input.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      _exit(0);
+    }
+  }
 
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -84,6 +103,10 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
     }
     if (options.closeInput) {
       ::close(STDIN_FILENO);
+    } else if (inPipe[0] >= 0) {
+      ::dup2(inPipe[0], STDIN_FILENO);
+      ::close(inPipe[0]);
+      ::close(inPipe[1]);
     } else {
       int in = ::open(inputPath.c_str(), O_RDONLY);
       ::dup2(in, STDIN_FILENO);
@@ -102,6 +125,8 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  for (int fd : inPipe)
+    if (fd >= 0) ::close(fd);
 
   ProgramRun run{};
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -127,6 +152,7 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   int raw = 0;
   ::waitpid(pid, &raw, 0);
   run.status = decodeStatus(raw);
+  if (writer > 0) ::waitpid(writer, nullptr, 0);
   return run;
 }
 

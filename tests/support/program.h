@@ -20,7 +20,9 @@ struct RunOptions {
   std::string workingDirectory;  // empty: a fresh empty directory
   bool closeInput = false;       // start with standard input closed
   long fileSizeLimit = -1;       // when set, the RLIMIT_FSIZE of the program
-  long readOutputUpTo = -1;  // when set, the pipe on standard output is closed after so many bytes
+  long readOutputUpTo = -1;      // when set, the output pipe is closed after so many bytes
+  int inputPauseMs = -1;         // when set, the input comes through a non-blocking pipe
+                                 // after this pause
 };
 
 // Runs the program with `input` as its standard input (a file, not a terminal).
