@@ -145,6 +145,11 @@ bool fillInput(Console& console) {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // input that does not block: wait for the line
+      pollfd p{console.inputFd, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
     console.inputEnded = true;  // end of file, or a device that can no longer be read
     return false;
   }
