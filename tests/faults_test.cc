@@ -3,6 +3,7 @@
 // terminal the terminal's modes are given back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -244,7 +245,9 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
   const std::string input = joinLines(lines);
   const ProgramRun whole = runProgram(input);
   ASSERT_EQ(whole.status, 0);
-  ASSERT_GT(whole.output.size(), 100000u);  // 1000 generation reports
+  // 1000 generation reports: more than a pipe holds (64 KiB) after the last
+  // read of a reader that goes away below.
+  ASSERT_GT(whole.output.size(), 100000u);
 
   for (long limit : {4096L, 50000L}) {
     std::string path = makeTemporaryDirectory() + "/output";
@@ -264,12 +267,13 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
     EXPECT_TRUE(output == whole.output.substr(0, output.size())) << limit;
   }
 
-  for (long upTo : {0L, 3000L, 60000L}) {
+  for (long upTo : {0L, 3000L, 30000L}) {
     RunOptions options;
     options.readOutputUpTo = upTo;
     ProgramRun run = runProgram(input, options);
     EXPECT_EQ(run.status, 1) << "reader gone after " << upTo;
     EXPECT_EQ(visible(run.error), visible(refusedReport("Broken pipe"))) << upTo;
+    EXPECT_EQ(run.output.size(), static_cast<std::size_t>(upTo));
     EXPECT_TRUE(run.output == whole.output.substr(0, run.output.size())) << upTo;
   }
 }
