@@ -290,6 +290,7 @@ TEST(Faults, TerminalModesGivenBackAfterEveryEnding) {
     std::vector<Step> steps;
     int status;
     const char* outputPath;  // standard output elsewhere, input at the terminal
+    bool closeOutput = false;
   };
   const char* seedPrompt = "counts\r\n";
   const char* dataPrompt = "     F\r\n";
@@ -334,9 +335,11 @@ TEST(Faults, TerminalModesGivenBackAfterEveryEnding) {
        1,
        nullptr},
       {"output refused", {}, 1, "/dev/full"},
+      {"output closed", {}, 1, nullptr, true},
   };
   for (const Case& c : cases) {
-    PtySession session = startUnderPty({}, true, c.outputPath != nullptr ? c.outputPath : "");
+    PtySession session =
+        startUnderPty({}, true, c.outputPath != nullptr ? c.outputPath : "", c.closeOutput);
     for (const Step& step : c.steps) {
       if (step.waitFor != nullptr) {
         ASSERT_TRUE(waitFor(session, step.waitFor)) << c.name << '\n' << visible(session.seen);

@@ -157,7 +157,7 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
 }
 
 PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
-                         const std::string& outputPath) {
+                         const std::string& outputPath, bool closeOutput) {
   std::string directory = workingDirectory.empty() ? makeTemporaryDirectory() : workingDirectory;
   winsize size{};
   size.ws_row = 24;
@@ -182,7 +182,11 @@ PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
     if (::login_tty(slave) != 0) _exit(126);
     enterDirectory(directory);
     defaultSignals();
-    if (!outputPath.empty()) redirectOutput(outputPath);
+    if (closeOutput) {
+      ::close(STDOUT_FILENO);
+    } else if (!outputPath.empty()) {
+      redirectOutput(outputPath);
+    }
     ::setenv("TERM", "xterm", 1);
     ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
     _exit(127);

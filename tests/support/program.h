@@ -42,9 +42,10 @@ struct PtySession {
 // columns, in `workingDirectory` (empty: a fresh one). With `exactOutput`
 // the terminal does not turn LF into CR LF, so `seen` holds the program's
 // bytes as written, with the echo of what was typed. With `outputPath` the
-// standard output goes to that file instead of the terminal.
+// standard output goes to that file instead of the terminal; with
+// `closeOutput` it starts closed.
 PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false,
-                         const std::string& outputPath = {});
+                         const std::string& outputPath = {}, bool closeOutput = false);
 
 // Reads from the terminal until `seen` contains `text`; false on time-out.
 bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000);
