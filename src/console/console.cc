@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +40,7 @@ bool writeAll(int fd, const char* data, std::size_t length) {
 }
 
 void append(Console& console, const char* data, std::size_t length) {
-  if (console.outputBroken) return;
+  if (console.outputBroken || length == 0) return;  // an empty view may carry no pointer
   if (console.outputLength + length > sizeof console.output) flushOutput(console);
   if (length > sizeof console.output) {
     if (!writeAll(console.outputFd, data, length))
@@ -144,6 +145,11 @@ bool fillInput(Console& console) {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // input that does not block: wait for the line
+      pollfd p{console.inputFd, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
     console.inputEnded = true;  // end of file, or a device that can no longer be read
     return false;
   }
@@ -184,6 +190,11 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   console.errorFd = errorFd;
   console.inputIsTerminal = ::isatty(inputFd) == 1;
   console.outputIsTerminal = ::isatty(outputFd) == 1;
+  // A pipe whose reader has gone and a file that may grow no further refuse
+  // the write with an error, reported as any refused write; by default they
+  // would end the program by a signal, without the report.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void writeBytes(Console& console, std::string_view bytes) { append(console, bytes); }

@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,22 @@ int decodeStatus(int raw) {
 
 void enterDirectory(const std::string& directory) {
   if (::chdir(directory.c_str()) != 0) _exit(126);
+}
+
+// An ignored signal stays ignored across exec, and the test process may
+// ignore some; the program is to start as it would from a shell.
+void defaultSignals() {
+  for (int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void redirectOutput(const std::string& path) {
+  int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0) _exit(126);
+  ::dup2(out, STDOUT_FILENO);
+  ::close(out);
 }
 
 }  // namespace
@@ -53,17 +72,49 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   }
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  // A pipe whose reading end does not block, filled by a writer of its own
+  // once the pause is over.
+  int inPipe[2] = {-1, -1};
+  pid_t writer = -1;
+  if (options.inputPauseMs >= 0) {
+    if (::pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
+    ::fcntl(inPipe[0], F_SETFL, ::fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
+    writer = ::fork();
+    if (writer == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(options.inputPauseMs));
+      std::size_t done = 0;
+      while (done < input.size()) {
+        ssize_t n = ::write(inPipe[1], input.data() + done, input.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      _exit(0);
+    }
+  }
 
   pid_t pid = ::fork();
   if (pid == 0) {
     enterDirectory(directory);
-    int in = ::open(inputPath.c_str(), O_RDONLY);
-    ::dup2(in, STDIN_FILENO);
+    defaultSignals();
+    if (options.fileSizeLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                   static_cast<rlim_t>(options.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.closeInput) {
+      ::close(STDIN_FILENO);
+    } else if (inPipe[0] >= 0) {
+      ::dup2(inPipe[0], STDIN_FILENO);
+      ::close(inPipe[0]);
+      ::close(inPipe[1]);
+    } else {
+      int in = ::open(inputPath.c_str(), O_RDONLY);
+      ::dup2(in, STDIN_FILENO);
+    }
     if (options.closeOutput) {
       ::close(STDOUT_FILENO);
     } else if (!options.outputPath.empty()) {
-      int out = ::open(options.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(out, STDOUT_FILENO);
+      redirectOutput(options.outputPath);
     } else {
       ::dup2(outPipe[1], STDOUT_FILENO);
     }
@@ -74,6 +125,8 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
+  for (int fd : inPipe)
+    if (fd >= 0) ::close(fd);
 
   ProgramRun run{};
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -83,7 +136,10 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
     ::poll(fds, 2, -1);
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      std::size_t room = sizeof buffer;
+      if (i == 0 && options.readOutputUpTo >= 0)
+        room = std::min(room, static_cast<std::size_t>(options.readOutputUpTo) - run.output.size());
+      ssize_t n = room == 0 ? 0 : ::read(fds[i].fd, buffer, room);
       if (n > 0) {
         (i == 0 ? run.output : run.error).append(buffer, static_cast<std::size_t>(n));
       } else {
@@ -96,29 +152,46 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   int raw = 0;
   ::waitpid(pid, &raw, 0);
   run.status = decodeStatus(raw);
+  if (writer > 0) ::waitpid(writer, nullptr, 0);
   return run;
 }
 
-PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput) {
+PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
+                         const std::string& outputPath, bool closeOutput) {
   std::string directory = workingDirectory.empty() ? makeTemporaryDirectory() : workingDirectory;
   winsize size{};
   size.ws_row = 24;
   size.ws_col = 80;
   PtySession session;
-  session.pid = ::forkpty(&session.master, nullptr, nullptr, &size);
-  if (session.pid < 0) throw std::runtime_error("forkpty failed");
+  int slave = -1;
+  if (::openpty(&session.master, &slave, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
+  if (exactOutput) {
+    termios modes{};
+    ::tcgetattr(slave, &modes);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    ::tcsetattr(slave, TCSANOW, &modes);
+  }
+  // Taken before the program runs, so nothing it does at its start is missed.
+  ::tcgetattr(slave, &session.modesAtStart);
+  session.modesAtEnd = session.modesAtStart;
+  session.pid = ::fork();
+  if (session.pid < 0) throw std::runtime_error("fork failed");
   if (session.pid == 0) {
+    ::close(session.master);
+    if (::login_tty(slave) != 0) _exit(126);
     enterDirectory(directory);
-    if (exactOutput) {
-      termios modes{};
-      ::tcgetattr(STDIN_FILENO, &modes);
-      modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    defaultSignals();
+    if (closeOutput) {
+      ::close(STDOUT_FILENO);
+    } else if (!outputPath.empty()) {
+      redirectOutput(outputPath);
     }
     ::setenv("TERM", "xterm", 1);
     ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
+  ::close(slave);
   return session;
 }
 
@@ -166,6 +239,8 @@ int finish(PtySession& session, int timeoutMs) {
       break;
     }
   }
+  // The master side reports the terminal's modes after the program is gone.
+  ::tcgetattr(session.master, &session.modesAtEnd);
   // Whatever the terminal still holds.
   for (;;) {
     char buffer[4096];
@@ -178,4 +253,10 @@ int finish(PtySession& session, int timeoutMs) {
   ::close(session.master);
   session.master = -1;
   return decodeStatus(raw);
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
 }

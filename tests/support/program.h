@@ -2,9 +2,11 @@
 #ifndef VARNIX_TESTS_SUPPORT_PROGRAM_H
 #define VARNIX_TESTS_SUPPORT_PROGRAM_H
 
+#include <sys/types.h>
+#include <termios.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 struct ProgramRun {
   std::string output;  // standard output, every byte
@@ -16,23 +18,34 @@ struct RunOptions {
   std::string outputPath;        // when set, standard output goes to this file
   bool closeOutput = false;      // start with standard output closed
   std::string workingDirectory;  // empty: a fresh empty directory
+  bool closeInput = false;       // start with standard input closed
+  long fileSizeLimit = -1;       // when set, the RLIMIT_FSIZE of the program
+  long readOutputUpTo = -1;      // when set, the output pipe is closed after so many bytes
+  int inputPauseMs = -1;         // when set, the input comes through a non-blocking pipe
+                                 // after this pause
 };
 
 // Runs the program with `input` as its standard input (a file, not a terminal).
+// The program starts with every signal at its default action, as from a shell.
 ProgramRun runProgram(std::string_view input, const RunOptions& options = {});
 
 // The program under a pseudo-terminal, driven like a person at a keyboard.
 struct PtySession {
   pid_t pid = -1;
   int master = -1;
-  std::string seen;  // everything the terminal has shown so far
+  std::string seen;      // everything the terminal has shown so far
+  termios modesAtStart;  // the terminal's modes before the program started
+  termios modesAtEnd;    // and after it ended (set by finish)
 };
 
 // Starts the varnix binary on a new pseudo-terminal of 24 rows and 80
 // columns, in `workingDirectory` (empty: a fresh one). With `exactOutput`
 // the terminal does not turn LF into CR LF, so `seen` holds the program's
-// bytes as written, with the echo of what was typed.
-PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false);
+// bytes as written, with the echo of what was typed. With `outputPath` the
+// standard output goes to that file instead of the terminal; with
+// `closeOutput` it starts closed.
+PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false,
+                         const std::string& outputPath = {}, bool closeOutput = false);
 
 // Reads from the terminal until `seen` contains `text` at or after `from`;
 // false on time-out.
@@ -44,6 +57,10 @@ void type(PtySession& session, std::string_view bytes);
 
 // Reads what is left and waits for the program to end; its exit status.
 int finish(PtySession& session, int timeoutMs = 5000);
+
+// Whether two sets of terminal modes are the same in every flag, control
+// character and speed.
+bool sameModes(const termios& a, const termios& b);
 
 // A fresh empty directory under the system's temporary directory.
 std::string makeTemporaryDirectory();

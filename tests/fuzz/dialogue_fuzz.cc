@@ -1,0 +1,36 @@
+// The whole dialogue fed arbitrary bytes: it ends only with the stop message
+// and status 0, or with the run-time error report and status 1.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "driver/dialogue.h"
+#include "memory_files.h"
+#include "model/simulation_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  MemoryFiles& files = memoryFiles();
+  loadInput(files, data, size);
+  auto state = std::make_unique<SimulationState>();  // every field zero, as at program start
+  openMemoryConsole(state->console, files);
+  int status = -1;
+  try {
+    runDialogue(*state);
+    stopProgram(state->console);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  constexpr std::string_view stop = "Stop - Program terminated.\r\n";
+  std::string last = fileTail(files.output, stop.size());
+  if (status == 0) {
+    require(last == stop, "status 0 without the stop message at the end");
+    require(fileSize(files.error) == 0, "status 0 with something on standard error");
+  } else {
+    require(status == 1, "the program ended with a status other than 0 and 1");
+    require(isRuntimeErrorReport(fileTail(files.error, 1000)),
+            "status 1 without the run-time error report");
+    require(last != stop, "status 1 after the stop message");
+  }
+  return 0;
+}
