@@ -129,6 +129,7 @@ const char* errorText(ConsoleError error) {
 
 // Fills the input buffer; false at the end of the input.
 bool fillInput(Console& console) {
+  if (console.inputEndsWithBuffer) console.inputEnded = true;  // end of file was typed
   if (console.inputEnded) return false;
   if (console.inputStart == console.inputEnd) console.inputStart = console.inputEnd = 0;
   if (console.inputEnd == sizeof console.input) {
@@ -290,14 +291,16 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
   if (terminal) console.openLine = false;  // the echo of Enter ended the line
 }
 
-void returnTypedInput(Console& console, std::string_view bytes) {
+void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput) {
+  // Bytes already buffered were typed earlier, so the returned ones follow them.
   std::size_t held = console.inputEnd - console.inputStart;
+  std::memmove(console.input, console.input + console.inputStart, held);
   std::size_t length = bytes.size();
   if (length > sizeof console.input - held) length = sizeof console.input - held;
-  std::memmove(console.input + length, console.input + console.inputStart, held);
-  std::memcpy(console.input, bytes.data(), length);
+  std::memcpy(console.input + held, bytes.data(), length);
   console.inputStart = 0;
   console.inputEnd = held + length;
+  if (endOfInput) console.inputEndsWithBuffer = true;
 }
 
 void stopProgram(Console& console) {

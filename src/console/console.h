@@ -31,6 +31,7 @@ struct Console {
   std::size_t inputStart;
   std::size_t inputEnd;
   bool inputEnded;
+  bool inputEndsWithBuffer;  // end of file typed after the buffered bytes
   bool lineEndedByReturn;  // so that an LF right after a CR is not a second line
   char line[lineCapacity];  // the first characters of the line just read
   std::size_t lineLength;   // characters kept in `line`
@@ -60,8 +61,9 @@ void writeBytes(Console& console, std::string_view bytes);
 void flushOutput(Console& console);
 
 // Bytes taken from the terminal by someone else (the graphics layer's query)
-// that belong to the next line the user types.
-void returnTypedInput(Console& console, std::string_view bytes);
+// that belong to the next lines the user types; with `endOfInput` the user
+// typed the end-of-file key after them.
+void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput = false);
 
 bool bothTerminal(const Console& console);
 

@@ -3,6 +3,9 @@
 #ifndef VARNIX_PLOT_TERMINAL_ANSWERS_H
 #define VARNIX_PLOT_TERMINAL_ANSWERS_H
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -22,5 +25,12 @@ struct TerminalAnswers {
 
 // Reads everything received so far; an answer cut short counts as typed.
 TerminalAnswers readTerminalAnswers(std::string_view bytes);
+
+// What line-by-line input with the given modes would have made of bytes
+// typed while the terminal was read byte by byte: the erase and kill keys
+// edit the line being typed, and the end-of-file key at the start of a line
+// ends the input (`endOfInput`; nothing after it counts). A NUL counts as
+// the end-of-file key, which is how one pressed before the switch arrives.
+std::string editAsTerminal(std::string_view typed, const termios& modes, bool& endOfInput);
 
 #endif

@@ -176,7 +176,9 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     flushOutput(console);
     answers = awaitAnswers(console.inputFd);
     ::tcsetattr(fd, TCSANOW, &quiet);
-    if (!answers.typed.empty()) returnTypedInput(console, answers.typed);
+    bool endOfInput = false;
+    std::string typed = editAsTerminal(answers.typed, saved, endOfInput);
+    if (!typed.empty() || endOfInput) returnTypedInput(console, typed, endOfInput);
   } else {
     ::tcsetattr(fd, TCSANOW, &quiet);
     writeBytes(console, takeOver);

@@ -37,8 +37,6 @@ std::string readToEnd(int& fd);
 // The terminal's modes now.
 termios terminalModes(const ChildOnPty& child);
 
-bool sameModes(const termios& a, const termios& b);
-
 // Closes what the parent still holds of the child's terminal.
 void closeChild(ChildOnPty& child);
 
