@@ -1,22 +1,9 @@
 #include "literal_model.h"
 
+#include "model/generator.h"
 #include "model/history.h"
 
 namespace {
-
-// 32-bit two's-complement arithmetic that wraps on overflow; division truncates.
-std::int32_t wrap(std::uint32_t v) {
-  return static_cast<std::int32_t>(v);
-}
-std::int32_t add(std::int32_t a, std::int32_t b) {
-  return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t sub(std::int32_t a, std::int32_t b) {
-  return wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 void countGenotype(GenotypeCounts& counts, int genotype) {
   if (genotype == 0) counts.aa += 1;
@@ -32,18 +19,9 @@ Real deathProbability(const DeathProbability& death, int genotype) {
 
 }  // namespace
 
-std::int32_t literalAdvanceState(std::int32_t x) {
-  std::int32_t high = x / 65536;
-  std::int32_t lowProduct = mul(sub(x, mul(high, 65536)), 16807);
-  std::int32_t lowCarry = lowProduct / 65536;
-  std::int32_t highProduct = add(mul(high, 16807), lowCarry);
-  std::int32_t carry = highProduct / 32768;
-  std::int32_t next = add(add(sub(sub(lowProduct, mul(lowCarry, 65536)), 2147483647),
-                              mul(sub(highProduct, mul(carry, 32768)), 65536)),
-                          carry);
-  if (next < 0) next = add(next, 2147483647);
-  return next;
-}
+// The 32-bit decomposition step by step, for every state: the program's
+// own fallback for the states its fast step does not take.
+std::int32_t literalAdvanceState(std::int32_t x) { return advanceStateByDecomposition(x); }
 
 Real literalValue(std::int32_t state) {
   return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L);
