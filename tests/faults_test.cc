@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,7 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
     char buffer[65536];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) output.append(buffer, n);
     std::fclose(file);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
     EXPECT_EQ(output.size(), static_cast<std::size_t>(limit));
     EXPECT_TRUE(output == whole.output.substr(0, output.size())) << limit;
   }

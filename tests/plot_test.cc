@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,18 +50,21 @@ struct PlotFixture {
 
 // Runs a test body in a directory with or without the font file.
 struct WorkingDirectory {
-  std::string previous;
+  std::string previous, directory;
   explicit WorkingDirectory(bool withFont) {
     char buffer[4096];
     previous = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-    std::string directory = makeTemporaryDirectory();
+    directory = makeTemporaryDirectory();
     if (withFont) {
       std::string copy = "cp '" VARNIX_SOURCE_DIR "/helvb.fon' '" + directory + "/'";
       EXPECT_EQ(std::system(copy.c_str()), 0);
     }
     EXPECT_EQ(::chdir(directory.c_str()), 0);
   }
-  ~WorkingDirectory() { (void)::chdir(previous.c_str()); }
+  ~WorkingDirectory() {
+    (void)::chdir(previous.c_str());
+    std::filesystem::remove_all(directory);
+  }
 };
 
 bool isDisc(const PlotFixture& f, PlotPoint p) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -59,7 +60,8 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
       options.workingDirectory.empty() ? makeTemporaryDirectory() : options.workingDirectory;
   // The input goes through a file, so the program sees a regular file as
   // its standard input, as with `varnix < file`.
-  std::string inputPath = makeTemporaryDirectory() + "/input";
+  std::string inputDirectory = makeTemporaryDirectory();
+  std::string inputPath = inputDirectory + "/input";
   {
     int fd = ::open(inputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::size_t done = 0;
@@ -153,6 +155,8 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   ::waitpid(pid, &raw, 0);
   run.status = decodeStatus(raw);
   if (writer > 0) ::waitpid(writer, nullptr, 0);
+  std::filesystem::remove_all(inputDirectory);
+  if (options.workingDirectory.empty()) std::filesystem::remove_all(directory);
   return run;
 }
 
@@ -163,6 +167,7 @@ PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
   size.ws_row = 24;
   size.ws_col = 80;
   PtySession session;
+  if (workingDirectory.empty()) session.temporaryDirectory = directory;
   int slave = -1;
   if (::openpty(&session.master, &slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error("openpty failed");
@@ -250,6 +255,7 @@ int finish(PtySession& session, int timeoutMs) {
     if (n <= 0) break;
     session.seen.append(buffer, static_cast<std::size_t>(n));
   }
+  if (!session.temporaryDirectory.empty()) std::filesystem::remove_all(session.temporaryDirectory);
   ::close(session.master);
   session.master = -1;
   return decodeStatus(raw);

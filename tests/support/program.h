@@ -36,6 +36,7 @@ struct PtySession {
   std::string seen;      // everything the terminal has shown so far
   termios modesAtStart;  // the terminal's modes before the program started
   termios modesAtEnd;    // and after it ended (set by finish)
+  std::string temporaryDirectory;  // made for the session; removed by finish
 };
 
 // Starts the varnix binary on a new pseudo-terminal of 24 rows and 80
