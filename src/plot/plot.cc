@@ -4,10 +4,6 @@
 #include "plot/graphics.h"
 #include "plot/plot_frame.h"
 
-namespace {
-std::int16_t narrow(std::int32_t v) { return static_cast<std::int16_t>(v); }
-}  // namespace
-
 PlotPoint plotPoint(std::int32_t k, Real q) {
   using namespace plotLayout;
   // Evaluated from the stored float in extended precision and truncated

@@ -9,8 +9,6 @@ constexpr std::int32_t generationsPerTick = 10;
 constexpr std::int32_t pixelsPerGeneration = 7;
 constexpr std::int32_t pixelsPerTenth = 40;
 
-std::int16_t narrow(std::int32_t v) { return static_cast<std::int16_t>(v); }
-
 void textAt(GraphicsScreen& screen, std::int32_t x, std::int32_t y, const char* text) {
   moveTo(screen, narrow(x), narrow(y));
   outputText(screen, text);
