@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "driver/dialogue.h"
-#include "png_image.h"
+#include "plot/png_encoder.h"
 
 namespace {
 struct DialogueEnd {
@@ -32,10 +32,9 @@ int main(int argc, char** argv) {
     runDialogue(*state);
   } catch (const DialogueEnd&) {
   }
-  PaletteImage image{screenWidth, screenHeight, {}, {}};
+  IndexedPicture image{screenWidth, screenHeight, {}};
   image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
-  for (const Rgb& c : state->screen.palette) image.palette.push_back({c.r, c.g, c.b});
   std::ofstream out(argv[1], std::ios::binary);
-  out << encodePng(image);
+  out << encodePng(image, state->screen.palette);
   return out ? 0 : 1;
 }
