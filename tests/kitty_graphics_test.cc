@@ -1,10 +1,11 @@
 // The PNG graphics protocol: the answer that selects it, the size in cells,
 // and the chunks a picture is sent in.
+#include "plot/kitty_graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plot/kitty_graphics.h"
 #include "plot/terminal_answers.h"
 #include "support/kitty_stream.h"
 #include "support/text.h"
@@ -74,8 +75,14 @@ TEST(KittyCells, TheLargestFourToThreeSizeAboveTheLastRow) {
 TEST(Base64, KnownValues) {
   // The examples of RFC 4648.
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF\xFE", "//4="},
   };
   for (const auto& [plain, encoded] : cases) EXPECT_EQ(base64(plain), encoded) << plain;
 }

@@ -1,4 +1,6 @@
 // PNG files and their zlib streams, read back by decoders that are not ours.
+#include "plot/png_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "plot/graphics.h"
-#include "plot/png_encoder.h"
 #include "plot/reduced_picture.h"
 #include "support/graphics_scene.h"
 #include "support/kitty_stream.h"

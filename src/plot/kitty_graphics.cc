@@ -29,7 +29,8 @@ bool isKittyReply(std::string_view answer, bool& ok) {
   bool ours = false;
   for (std::size_t start = 0;;) {
     std::size_t comma = keys.find(',', start);
-    std::string_view key = keys.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    std::string_view key =
+        keys.substr(start, comma == std::string_view::npos ? comma : comma - start);
     if (key.size() == 2 + kittyImageId.size() && key.substr(0, 2) == "i=" &&
         key.substr(2) == kittyImageId)
       ours = true;
@@ -79,7 +80,8 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
   std::string out = "\033[H";
   std::size_t at = 0;
   do {
-    std::size_t length = encoded.size() - at < kittyChunkSize ? encoded.size() - at : kittyChunkSize;
+    std::size_t length =
+        encoded.size() - at < kittyChunkSize ? encoded.size() - at : kittyChunkSize;
     bool more = at + length < encoded.size();
     out += "\033_G";
     if (at == 0) {

@@ -30,7 +30,8 @@ std::string run(const std::string& command, int& status) {
     return output;
   }
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
   int raw = ::pclose(pipe);
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return output;
@@ -91,10 +92,12 @@ KittyTransmission readKittyTransmission(std::string_view bytes) {
       t.error = "a chunk without its end";
       return t;
     }
-    std::string_view body = bytes.substr(start + chunkStart.size(), end - start - chunkStart.size());
+    std::string_view body =
+        bytes.substr(start + chunkStart.size(), end - start - chunkStart.size());
     std::size_t semicolon = body.find(';');
-    KittyChunk chunk{std::string(body.substr(0, semicolon)),
-                     semicolon == std::string_view::npos ? "" : std::string(body.substr(semicolon + 1))};
+    KittyChunk chunk{
+        std::string(body.substr(0, semicolon)),
+        semicolon == std::string_view::npos ? "" : std::string(body.substr(semicolon + 1))};
     at = end + chunkEnd.size();
     if (t.chunks.empty() && !hasKey(chunk.keys, "a=T")) continue;  // not the transmission
     if (!t.chunks.empty() && start != t.end) {
@@ -156,10 +159,11 @@ std::string inflateWithPython(std::string_view stream, bool& found) {
   std::string in = writeTemporaryFile(directory, stream, "stream");
   std::string out = directory + "/plain";
   int status = 0;
-  std::string said = run(
-      "python3 -c 'import sys, zlib; open(sys.argv[2], \"wb\").write("
-      "zlib.decompress(open(sys.argv[1], \"rb\").read()))' '" + in + "' '" + out + "'",
-      status);
+  std::string said =
+      run("python3 -c 'import sys, zlib; open(sys.argv[2], \"wb\").write("
+          "zlib.decompress(open(sys.argv[1], \"rb\").read()))' '" +
+              in + "' '" + out + "'",
+          status);
   std::string plain = "<fault> " + said;
   if (status == 0) {
     std::ifstream file(out, std::ios::binary);

@@ -16,8 +16,8 @@ struct KittyChunk {
 struct KittyTransmission {
   std::string error;  // empty when every chunk was read to its end
   std::vector<KittyChunk> chunks;
-  std::string data;          // the payloads joined and decoded
-  std::size_t end = 0;       // where the last chunk ends in the bytes read
+  std::string data;     // the payloads joined and decoded
+  std::size_t end = 0;  // where the last chunk ends in the bytes read
 };
 
 // The first run of "ESC _ G" chunks in `bytes` that starts with an a=T
@@ -31,7 +31,7 @@ struct ReadPng {
   bool readerFound;   // false: the reader is not installed here
   std::string fault;  // what the reader objected to; empty when it read the file
   int width = 0, height = 0;
-  std::string palette;                // "rrggbb,rrggbb,..."
+  std::string palette;               // "rrggbb,rrggbb,..."
   std::vector<std::uint8_t> pixels;  // palette indices, row by row
 };
 
