@@ -12,8 +12,10 @@
 #include "plot/reduced_picture.h"
 #include "support/graphics_scene.h"
 #include "support/kitty_stream.h"
+#include "support/program.h"
 #include "support/pty_child.h"
 #include "support/text.h"
+#include "support/transcript.h"
 
 namespace {
 
@@ -212,6 +214,37 @@ TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }
+}
+
+// The whole program: the menu's plot is a picture in the protocol, the next
+// line deletes it and clears the screen, and the menu prompt follows.
+TEST(KittyPlot, FromTheMenuThenTheMenuPromptAgain) {
+  PtySession session = startUnderPty({}, true);
+  ASSERT_TRUE(waitFor(session, "counts\r\n"));
+  type(session, "0290196\r");
+  ASSERT_TRUE(waitFor(session, "F\r\n"));
+  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n"));
+  type(session, "\r");
+  ASSERT_TRUE(waitFor(session, "before   10"));
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
+  std::size_t menu = session.seen.size();
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, question, 5000, menu)) << visible(session.seen.substr(menu));
+  type(session, std::string(ok) + "\033[?62c");
+  ASSERT_TRUE(waitFor(session, lastChunkEnd, 5000, menu));
+  ASSERT_TRUE(waitFor(session, "\033[24;1H", 5000, session.seen.find(lastChunkEnd, menu)));
+  KittyTransmission t = readKittyTransmission(session.seen.substr(menu));
+  ASSERT_EQ(t.error, "");
+  EXPECT_EQ(t.chunks[0].keys, "a=T,f=100,i=31,c=61,r=23,C=1,q=2,m=1");
+  std::size_t shown = session.seen.size();
+  type(session, "\r");
+  std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
+  ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
+  // The Enter that closed the plot is not echoed: the prompt's own line break follows.
+  EXPECT_EQ(visible(session.seen.substr(shown)), visible(givenBack + prompt));
+  type(session, "-1\r");
+  EXPECT_EQ(finish(session), 0);
 }
 
 }  // namespace
