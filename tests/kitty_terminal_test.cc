@@ -22,8 +22,9 @@ namespace {
 constexpr std::string_view question = "\033[c";
 constexpr std::string_view ok = "\033_Gi=31;OK\033\\";
 constexpr std::string_view lastChunkEnd = "m=0;";  // then the payload and ST
-constexpr std::string_view deletion = "\033_Ga=d,d=I,i=31,q=2\033\\";
-// ST, the picture deleted, colours reset, screen cleared, the cursor shown.
+// A transmission that may have been cut short ended, then the picture deleted.
+constexpr std::string_view deletion = "\033_Gm=0,q=2;\033\\\033_Ga=d,d=I,i=31,q=2\033\\";
+// ST, the picture taken back, colours reset, screen cleared, the cursor shown.
 const std::string givenBack = "\033\\" + std::string(deletion) + "\033[0m\033[H\033[2J\033[?25h";
 
 // The graphics mode, the test scene shown, one line read, the start-up

@@ -5,7 +5,7 @@
 #include "plot/terminal_answers.h"
 
 static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
-                  kittyDelete.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+                  kittyTakeBack.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
               "one image id throughout");
 static_assert(terminalQuestions.find(kittyQuery) != std::string_view::npos,
               "the terminal question asks for the protocol");

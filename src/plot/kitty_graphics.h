@@ -17,8 +17,12 @@ inline constexpr std::string_view kittyImageId = "31";
 // that speaks the protocol answers "OK" to our id.
 inline constexpr std::string_view kittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 
-// Deletes our picture and frees its data; the terminal answers nothing.
-inline constexpr std::string_view kittyDelete = "\033_Ga=d,d=I,i=31,q=2\033\\";
+// Ends a transmission that a signal may have cut short (the terminal would
+// take the next picture's data as more of it; with none under way it does
+// nothing), then deletes our picture and frees its data. The terminal
+// answers neither.
+inline constexpr std::string_view kittyTakeBack =
+    "\033_Gm=0,q=2;\033\\\033_Ga=d,d=I,i=31,q=2\033\\";
 
 inline constexpr std::size_t kittyChunkSize = 4096;  // base64 bytes in one chunk, at most
 

@@ -63,7 +63,7 @@ void giveBackRaw(std::string_view bytes) {
   if (!restore.active) return;
   restore.active = 0;
   writeRaw(restore.fd, endString);
-  if (restore.keptPicture) writeRaw(restore.fd, kittyDelete);
+  if (restore.keptPicture) writeRaw(restore.fd, kittyTakeBack);
   writeRaw(restore.fd, bytes);
   if (restore.cursorShown) writeRaw(restore.fd, showCursor);
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
@@ -208,7 +208,7 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None) return;
   display.presentation = Presentation::None;
   writeBytes(console, endString);
-  if (restore.keptPicture) writeBytes(console, kittyDelete);
+  if (restore.keptPicture) writeBytes(console, kittyTakeBack);
   writeBytes(console, clearAndReset);
   if (restore.cursorShown) writeBytes(console, showCursor);
   flushOutput(console);  // a refused write ends the program; the exit hook restores
