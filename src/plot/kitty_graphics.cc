@@ -31,9 +31,7 @@ bool isKittyReply(std::string_view answer, bool& ok) {
     std::size_t comma = keys.find(',', start);
     std::string_view key =
         keys.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    if (key.size() == 2 + kittyImageId.size() && key.substr(0, 2) == "i=" &&
-        key.substr(2) == kittyImageId)
-      ours = true;
+    if (key.substr(0, 2) == "i=" && key.substr(2) == kittyImageId) ours = true;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
