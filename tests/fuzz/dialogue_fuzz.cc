@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "driver/dialogue.h"
+#include "driver/simulation_state.h"
 #include "memory_files.h"
-#include "model/simulation_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   MemoryFiles& files = memoryFiles();

@@ -1,11 +1,11 @@
 // The generator and the generation step written plainly, one draw after
 // another: the baseline that the fast model is measured and tested against.
-#ifndef VARNIX_BENCH_LITERAL_MODEL_H
-#define VARNIX_BENCH_LITERAL_MODEL_H
+#ifndef VARNIX_REFERENCE_LITERAL_MODEL_H
+#define VARNIX_REFERENCE_LITERAL_MODEL_H
 
 #include <cstdint>
 
-#include "model/simulation_state.h"
+#include "model/population.h"
 
 // One step by the portable decomposition in 32-bit wrapping arithmetic.
 std::int32_t literalAdvanceState(std::int32_t x);
@@ -18,10 +18,7 @@ Real literalValue(std::int32_t state);
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed);
 
 // The generation step with the same results and side effects as runGeneration.
-bool literalRunGeneration(SimulationState& state, std::int32_t g);
-
-// The program's dialogue compiled once more with literalRunGeneration in
-// place of runGeneration (bench/CMakeLists.txt); benchmarks only.
-void literalRunDialogue(SimulationState& state);
+// A GenerationStep that the dialogue can take in place of runGeneration.
+bool literalRunGeneration(Population& population, std::int32_t g);
 
 #endif
