@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "driver/dialogue.h"
 #include "reference/literal_model.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr std::string_view input =
     "0290196\n"
     "2\n"
     "-1\n";
-
-struct ProgramExit {
-  int status;
-};
-
-[[noreturn]] void throwExit(int status) {
-  throw ProgramExit{status};
-}
 
 struct Files {
   int input = -1;
@@ -56,17 +49,9 @@ Files openFiles() {
 
 // One program life from its start; false when it ended other than by the exit answer.
 bool runProgram(GenerationStep step, SimulationState& state, const Files& files) {
-  state = SimulationState{};  // every field zero at program start
   ::lseek(files.input, 0, SEEK_SET);
-  openConsole(state.console, files.input, files.null, files.null);
-  state.console.exitProcess = throwExit;
-  try {
-    runDialogue(state, step);
-  } catch (const ProgramExit&) {
-    return false;
-  }
-  flushOutput(state.console);
-  return true;
+  startInProcess(state, files.input, files.null, files.null);
+  return runInProcess(state, step) == 0;
 }
 
 // The run reached its limit, and the literal model ends it in the same place.
