@@ -87,6 +87,7 @@ TEST(CheckConditions, TheHighestConditionThatHoldsIsReported) {
 TEST(RunOptions, ReuseMemoryAcrossAcceptedAndRejectedLines) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(0, 0.3f, 500, 0.5f, 1.0f, 0.25f, 0.1f));
   EXPECT_EQ(s.dialogue.reuse.q, 0.3f);
   EXPECT_EQ(s.dialogue.reuse.N, 500);
@@ -95,12 +96,12 @@ TEST(RunOptions, ReuseMemoryAcrossAcceptedAndRejectedLines) {
   // Option 1 with q and N typed as 0 reuses 0.3 and 500, the last fitness and F;
   // the line's own fitness and F are not used.
   ASSERT_TRUE(fixture.frequencyLine(1, 0.0f, 0, 0.9f, 0.9f, 0.9f, 0.7f));
-  EXPECT_EQ(s.population.run.q, 0.3f);
-  EXPECT_EQ(s.population.run.N, 500);
-  EXPECT_EQ(s.population.run.F, 0.1f);
-  EXPECT_EQ(s.population.run.W0, 0.5f);
-  EXPECT_EQ(s.population.run.W1, 1.0f);
-  EXPECT_EQ(s.population.run.W2, 0.25f);
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 500);
+  EXPECT_EQ(run.F, 0.1f);
+  EXPECT_EQ(run.W0, 0.5f);
+  EXPECT_EQ(run.W1, 1.0f);
+  EXPECT_EQ(run.W2, 0.25f);
   EXPECT_EQ(s.dialogue.generationLimit, 1000);
 
   // A rejected option-0 line leaves its F of 1.5 in the memory ...
@@ -118,7 +119,7 @@ TEST(RunOptions, ReuseMemoryAcrossAcceptedAndRejectedLines) {
   EXPECT_TRUE(fixture.frequencyLine(0, 0.4f, 200, 1, 1, 1, 0.2f));
   EXPECT_TRUE(fixture.frequencyLine(3, 0.0f, 0, 1, 1, 1, 0));
   EXPECT_EQ(s.dialogue.generationLimit, 60);
-  EXPECT_EQ(s.population.run.F, 0.2f);
+  EXPECT_EQ(run.F, 0.2f);
   EXPECT_FALSE(fixture.frequencyLine(4, 0.0f, 0, 1, 1, 1, 0));
   EXPECT_EQ(s.dialogue.condition, 6);
 }
@@ -126,13 +127,14 @@ TEST(RunOptions, ReuseMemoryAcrossAcceptedAndRejectedLines) {
 TEST(RunOptions, FirstLineAfterStartWithOptionOneUsesFitnessOneAndNoInbreeding) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(1, 0.5f, 100, 0.5f, 1, 1, 0.2f));
-  EXPECT_EQ(s.population.run.W0, 1.0f);
-  EXPECT_EQ(s.population.run.W1, 1.0f);
-  EXPECT_EQ(s.population.run.W2, 1.0f);
-  EXPECT_EQ(s.population.run.F, 0.0f);
-  EXPECT_EQ(s.population.run.q, 0.5f);
-  EXPECT_EQ(s.population.run.N, 100);
+  EXPECT_EQ(run.W0, 1.0f);
+  EXPECT_EQ(run.W1, 1.0f);
+  EXPECT_EQ(run.W2, 1.0f);
+  EXPECT_EQ(run.F, 0.0f);
+  EXPECT_EQ(run.q, 0.5f);
+  EXPECT_EQ(run.N, 100);
   std::string report = fixture.output();
   EXPECT_NE(report.find("       W =        1.0000  1.0000  1.0000   .0000"), std::string::npos);
 }
@@ -140,14 +142,15 @@ TEST(RunOptions, FirstLineAfterStartWithOptionOneUsesFitnessOneAndNoInbreeding) 
 TEST(CountLine, FrequenciesFromCountsAndTheNineNineNineNineRule) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.countLine(0, {3333, 3333, 3333}, 1, 1, 1, 0));
-  EXPECT_EQ(s.population.run.N, 10000);
+  EXPECT_EQ(run.N, 10000);
   EXPECT_EQ(s.dialogue.reuse.N, 10000);
   const Real third = static_cast<Real>(1.0L / 3.0L);
   EXPECT_EQ(s.dialogue.fAA, third);
   EXPECT_EQ(s.dialogue.fAB, third);
   EXPECT_EQ(s.dialogue.fBB, third);
-  EXPECT_EQ(s.population.run.q, 0.5f);
+  EXPECT_EQ(run.q, 0.5f);
   EXPECT_NE(fixture.output().find("N = 10000"), std::string::npos);
 
   EXPECT_FALSE(fixture.countLine(0, {5000, 5000, 1}, 1, 1, 1, 0));
@@ -157,24 +160,25 @@ TEST(CountLine, FrequenciesFromCountsAndTheNineNineNineNineRule) {
   // Counts that add up to 0 have no frequencies to divide out.
   EXPECT_FALSE(fixture.countLine(0, {0, 0, 0}, 1, 1, 1, 0));
   EXPECT_EQ(s.dialogue.condition, 5);
-  EXPECT_EQ(s.population.run.q, 0.0f);
+  EXPECT_EQ(run.q, 0.0f);
   EXPECT_EQ(s.dialogue.fAA, 0.0f);
 }
 
 TEST(CountLine, OptionOneWithCountsOfOneGenotypeReusesQ) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(0, 0.3f, 500, 1, 1, 1, 0));
   ASSERT_TRUE(fixture.countLine(1, {100, 0, 0}, 1, 1, 1, 0));
-  EXPECT_EQ(s.population.run.q, 0.3f);
-  EXPECT_EQ(s.population.run.N, 100);  // N = 100 from the counts goes into the memory first
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 100);  // N = 100 from the counts goes into the memory first
   EXPECT_EQ(s.dialogue.fAA, 1.0f);
   EXPECT_EQ(s.dialogue.fAB, 0.0f);
   EXPECT_EQ(s.dialogue.fBB, 0.0f);
   // The sum 0 under option 1 takes q and N from the memory.
   ASSERT_TRUE(fixture.countLine(1, {0, 0, 0}, 1, 1, 1, 0));
-  EXPECT_EQ(s.population.run.q, 0.3f);
-  EXPECT_EQ(s.population.run.N, 100);
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 100);
 }
 
 struct NormaliseCase {
