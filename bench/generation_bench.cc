@@ -4,18 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "literal_model.h"
 #include "model/generation.h"
 #include "model/zygote_run.h"
+#include "reference/literal_model.h"
 
 namespace {
 
-using Step = bool (*)(SimulationState&, std::int32_t);
-
 constexpr std::int32_t population = 10000;
 
-void generation(benchmark::State& bench, Step step, Real F, DeathProbability death) {
-  auto state = std::make_unique<SimulationState>();
+void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProbability death) {
+  auto state = std::make_unique<Population>();
   state->seed = 290196;
   state->run.N = population;
   state->run.F = F;

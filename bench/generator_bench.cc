@@ -1,8 +1,8 @@
 // The generator alone, one draw after another: a generation's 40000 draws.
 #include <benchmark/benchmark.h>
 
-#include "literal_model.h"
 #include "model/generator.h"
+#include "reference/literal_model.h"
 
 namespace {
 

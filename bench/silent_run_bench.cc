@@ -11,7 +11,8 @@
 
 #include "console/console.h"
 #include "driver/dialogue.h"
-#include "literal_model.h"
+#include "reference/literal_model.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr std::string_view input =
     "0290196\n"
     "2\n"
     "-1\n";
-
-struct ProgramExit {
-  int status;
-};
-
-[[noreturn]] void throwExit(int status) {
-  throw ProgramExit{status};
-}
 
 struct Files {
   int input = -1;
@@ -55,50 +48,43 @@ Files openFiles() {
 }
 
 // One program life from its start; false when it ended other than by the exit answer.
-bool runProgram(void (*dialogue)(SimulationState&), SimulationState& state, const Files& files) {
-  state = SimulationState{};  // every field zero at program start
+bool runProgram(GenerationStep step, SimulationState& state, const Files& files) {
   ::lseek(files.input, 0, SEEK_SET);
-  openConsole(state.console, files.input, files.null, files.null);
-  state.console.exitProcess = throwExit;
-  try {
-    dialogue(state);
-  } catch (const ProgramExit&) {
-    return false;
-  }
-  flushOutput(state.console);
-  return true;
+  startInProcess(state, files.input, files.null, files.null);
+  return runInProcess(state, step) == 0;
 }
 
 // The run reached its limit, and the literal model ends it in the same place.
 const char* checkRun(const Files& files) {
   auto fast = std::make_unique<SimulationState>(), literal = std::make_unique<SimulationState>();
-  if (!runProgram(runDialogue, *fast, files) || !runProgram(literalRunDialogue, *literal, files))
+  if (!runProgram(runGeneration, *fast, files) ||
+      !runProgram(literalRunGeneration, *literal, files))
     return "the dialogue did not end at the exit answer";
-  if (fast->outcome != RunOutcome::LimitReached || fast->finalGeneration != 1001)
+  const Population &f = fast->population, &l = literal->population;
+  if (f.outcome != RunOutcome::LimitReached || fast->dialogue.finalGeneration != 1001)
     return "the run did not reach generation 1000";
-  if (fast->generator.state != literal->generator.state ||
-      std::memcmp(fast->trajectory.data(), literal->trajectory.data(), sizeof fast->trajectory) !=
-          0)
+  if (f.generator.state != l.generator.state ||
+      std::memcmp(f.trajectory.data(), l.trajectory.data(), sizeof f.trajectory) != 0)
     return "the fast and the literal model differ";
   return nullptr;
 }
 
-void silentRun(benchmark::State& bench, void (*dialogue)(SimulationState&)) {
+void silentRun(benchmark::State& bench, GenerationStep step) {
   const Files files = openFiles();
   auto state = std::make_unique<SimulationState>();
   const char* error = files.input < 0 || files.null < 0 ? "no input or null file" : checkRun(files);
   if (error != nullptr) bench.SkipWithError(error);
   if (error == nullptr) {
-    for (auto _ : bench) benchmark::DoNotOptimize(runProgram(dialogue, *state, files));
+    for (auto _ : bench) benchmark::DoNotOptimize(runProgram(step, *state, files));
   }
   ::close(files.input);
   ::close(files.null);
 }
 
-BENCHMARK_CAPTURE(silentRun, fast, runDialogue)
+BENCHMARK_CAPTURE(silentRun, fast, runGeneration)
     ->Name("silent run/fast")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(silentRun, literal, literalRunDialogue)
+BENCHMARK_CAPTURE(silentRun, literal, literalRunGeneration)
     ->Name("silent run/literal")
     ->Unit(benchmark::kMillisecond);
 

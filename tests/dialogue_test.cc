@@ -4,37 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogue_output.h"
 #include "support/program.h"
 #include "support/text.h"
 #include "support/transcript.h"
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& output) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = output.find("\r\n", start);
-    if (end == std::string::npos) {
-      result.push_back(output.substr(start));
-      return result;
-    }
-    result.push_back(output.substr(start, end - start));
-    start = end + 2;
-  }
-}
-
+// The lines of a dialogue's input, each ended by LF.
 std::string input(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  return text;
+  return inputLines(std::vector<std::string>(lines.begin(), lines.end()));
 }
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-const std::string menuLine = blanks(menuPromptRows()[1]);
 
 // The report of the fragment run: q 0.5, N 1000, fitness 1, 0.9, 0.8, F 0.
 Rows fragmentReport() {
@@ -43,7 +23,8 @@ Rows fragmentReport() {
 }
 
 TEST(Dialogue, TheFragmentRunDigitForDigit) {
-  ProgramRun run = runProgram(input({"0290196", "0.5000 1000 1.0000 0.9000 0.8000 0.0000", "", "-1"}));
+  ProgramRun run =
+      runProgram(input({"0290196", "0.5000 1000 1.0000 0.9000 0.8000 0.0000", "", "-1"}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.error, "");
   Transcript expected;
@@ -67,17 +48,10 @@ TEST(Dialogue, TheFragmentRunDigitForDigit) {
     EXPECT_TRUE(startsWith(rest[2 * (g - 3) + 1], "after      ")) << rest[2 * (g - 3) + 1];
   }
   EXPECT_EQ(rest[16], "");
-  EXPECT_EQ(rest[17], menuLine);
+  EXPECT_EQ(rest[17], menuLine());
   EXPECT_EQ(rest[18], "Stop - Program terminated.");
   EXPECT_EQ(rest[19], "");
 }
-
-// With seed 0 every draw is 0.0: every allele is A and every survival draw
-// loses against any death probability above 0. These runs are known exactly.
-Rows seedZeroReport(const std::string& fitness) {
-  return initialReportRows("···10", "···.5000···.5000···.2500···.5000···.2500", fitness);
-}
-const std::string fitnessOne = "··1.0000··1.0000··1.0000···.0000";
 
 TEST(Dialogue, LossInTheFirstGenerationUnderEveryAnswerOfTheFirstPrompt) {
   // Fitness 1, 1, 1: every zygote is AA and survives, so B is lost at once.
@@ -87,16 +61,16 @@ TEST(Dialogue, LossInTheFirstGenerationUnderEveryAnswerOfTheFirstPrompt) {
   };
   for (Case c : {Case{"", true}, Case{"0", true}, Case{"-2", false}, Case{"2", false},
                  Case{"3", false}, Case{"99", false}}) {
-    ProgramRun run = runProgram(input({"0000000", "0.5000 0010 1.0000 1.0000 1.0000 0.0000",
-                                       c.answer, "", "", "0000000",
-                                       "0.5000 0010 1.0000 1.0000 1.0000 0.0000", "-1"}));
+    ProgramRun run =
+        runProgram(input({"0000000", "0.5000 0010 1.0000 1.0000 1.0000 0.0000", c.answer, "", "",
+                          "0000000", "0.5000 0010 1.0000 1.0000 1.0000 0.0000", "-1"}));
     Transcript t;
     t.add(bannerRows()).add(seedPromptRows()).add(frequencyPromptRows());
-    t.add(seedZeroReport(fitnessOne)).add(menuPromptRows());
+    t.add(seedZeroReport()).add(menuPromptRows());
     if (c.header) t.add(columnHeaderRows());
     t.add({"", "", "q·=··.0000:·loss·at·generation·····1"});
     // The wait line, then the line that closes the plot; then the next cycle.
-    t.add(seedPromptRows()).add(frequencyPromptRows()).add(seedZeroReport(fitnessOne));
+    t.add(seedPromptRows()).add(frequencyPromptRows()).add(seedZeroReport());
     t.add(menuPromptRows());
     EXPECT_EQ(visible(run.output), visible(t.bytes())) << "answer \"" << c.answer << '"';
     EXPECT_EQ(run.status, 0);
@@ -108,9 +82,9 @@ TEST(Dialogue, FirstPromptExitsOnMinusOneAndStartsOverOnOne) {
   ProgramRun run = runProgram(input({"0000000", data, "1", "0000000", data, "-1"}));
   Transcript t;
   t.add(bannerRows()).add(seedPromptRows()).add(frequencyPromptRows());
-  t.add(seedZeroReport(fitnessOne)).add(menuPromptRows());
+  t.add(seedZeroReport()).add(menuPromptRows());
   t.add(seedPromptRows()).add(frequencyPromptRows());
-  t.add(seedZeroReport(fitnessOne)).add(menuPromptRows());
+  t.add(seedZeroReport()).add(menuPromptRows());
   EXPECT_EQ(visible(run.output), visible(t.bytes()));
   EXPECT_EQ(run.status, 0);
 }
@@ -120,10 +94,10 @@ TEST(Dialogue, SilentRunAbsorbedInTheFirstGenerationListsNothing) {
   ProgramRun run = runProgram(input({"0000000", data, "0", "", "", "0000000", data, "-1"}));
   Transcript t;
   t.add(bannerRows()).add(seedPromptRows()).add(frequencyPromptRows());
-  t.add(seedZeroReport(fitnessOne)).add(menuPromptRows());
+  t.add(seedZeroReport()).add(menuPromptRows());
   t.row("");  // the listing without values; no column header under option 2
   t.add({"", "", "q·=··.0000:·loss·at·generation·····1"});
-  t.add(seedPromptRows()).add(frequencyPromptRows()).add(seedZeroReport(fitnessOne));
+  t.add(seedPromptRows()).add(frequencyPromptRows()).add(seedZeroReport());
   t.add(menuPromptRows());
   EXPECT_EQ(visible(run.output), visible(t.bytes()));
 }
@@ -145,8 +119,8 @@ TEST(Dialogue, ExtinctPopulationEndsTheRunWithoutWaitOrPlot) {
   }
   {
     // Option 2 takes the fitness of the last accepted line.
-    ProgramRun run = runProgram(input({"0000000", data, "1", "0000000",
-                                       "2.5000 0010 1.0000 1.0000 1.0000 0.0000", ""}));
+    ProgramRun run = runProgram(
+        input({"0000000", data, "1", "0000000", "2.5000 0010 1.0000 1.0000 1.0000 0.0000", ""}));
     Transcript t;
     t.add(bannerRows()).add(seedPromptRows()).add(frequencyPromptRows());
     t.add(seedZeroReport(fitness)).add(menuPromptRows());
@@ -162,44 +136,32 @@ TEST(Dialogue, ExtinctPopulationEndsTheRunWithoutWaitOrPlot) {
 }
 
 TEST(Dialogue, RejectedLinesLeadBackToTheSeedPrompt) {
-  ProgramRun run = runProgram(input({
-      "2290196",                                        // entry mode 2: silently asked again
-      "0290196", "0.5000 0010 0.0000 0.0000 0.0000 0.0000",  // largest fitness 0
-      "1290196", "0000000000000000 1.0000 1.0000 1.0000 0.0000",  // counts adding up to 0
-      "0290196", "0.5000 0005 1.0000 1.0000 1.0000 1.5000",  // conditions 5 and 7: 7 shows
-      "0290196", "0.5000 0010 1.0000 1.0000 1.0000 0.0000", "-1"}));
+  ProgramRun run = runProgram(
+      input({"2290196",  // entry mode 2: silently asked again
+             "0290196", "0.5000 0010 0.0000 0.0000 0.0000 0.0000",       // largest fitness 0
+             "1290196", "0000000000000000 1.0000 1.0000 1.0000 0.0000",  // counts adding up to 0
+             "0290196", "0.5000 0005 1.0000 1.0000 1.0000 1.5000",  // conditions 5 and 7: 7 shows
+             "0290196", "0.5000 0010 1.0000 1.0000 1.0000 0.0000", "-1"}));
   Transcript t;
   t.add(bannerRows()).add(seedPromptRows());
   t.add(seedPromptRows());
   t.add(frequencyPromptRows()).add(illegalInputRows(8)).add(seedPromptRows());
   t.add(countPromptRows()).add(illegalInputRows(5)).add(seedPromptRows());
   t.add(frequencyPromptRows()).add(illegalInputRows(7)).add(seedPromptRows());
-  t.add(frequencyPromptRows()).add(seedZeroReport(fitnessOne)).add(menuPromptRows());
+  t.add(frequencyPromptRows()).add(seedZeroReport()).add(menuPromptRows());
   EXPECT_EQ(visible(run.output), visible(t.bytes()));
   EXPECT_EQ(run.status, 0);
 }
-
-// Lines of the output that are generation reports' before lines.
-std::vector<std::size_t> beforeLines(const std::vector<std::string>& lines) {
-  std::vector<std::size_t> at;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (startsWith(lines[i], "before")) at.push_back(i);
-  return at;
-}
-
-int generationOf(const std::string& beforeLine) { return std::stoi(beforeLine.substr(6, 5)); }
 
 TEST(Dialogue, MenuBeforeGenerationsElevenToNineNineOneAndTheLimit) {
   std::vector<const char*> lines = {"0290196", "0.5000 9999 1.0000 1.0000 1.0000 0.0000", ""};
   for (int k = 0; k < 99; ++k) lines.push_back("4");
   for (const char* more : {"0290196", "0.5000 9999 1.0000 1.0000 1.0000 0.0000", "-1"})
     lines.push_back(more);
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\n";
-  ProgramRun run = runProgram(text);
+  ProgramRun run = runProgram(inputLines(std::vector<std::string>(lines.begin(), lines.end())));
   ASSERT_EQ(run.status, 0) << run.error;
-  std::vector<std::string> out = splitLines(run.output);
-  std::vector<std::size_t> before = beforeLines(out);
+  Lines out = splitLines(run.output);
+  std::vector<std::size_t> before = reportLines(out);
   ASSERT_EQ(before.size(), 1000u);
   for (std::size_t k = 0; k < before.size(); ++k) {
     int g = static_cast<int>(k) + 1;
@@ -209,7 +171,7 @@ TEST(Dialogue, MenuBeforeGenerationsElevenToNineNineOneAndTheLimit) {
     // The report of a menu generation follows the menu prompt directly;
     // every other report follows the previous report (or the header).
     if (menu) {
-      ASSERT_EQ(out[before[k] - 1], menuLine) << g;
+      ASSERT_EQ(out[before[k] - 1], menuLine()) << g;
       ASSERT_EQ(out[before[k] - 2], "") << g;
       ASSERT_TRUE(startsWith(out[before[k] - 3], "after")) << g;
     } else if (g > 1) {
@@ -225,10 +187,8 @@ TEST(Dialogue, MenuBeforeGenerationsElevenToNineNineOneAndTheLimit) {
 // f[B] after selection of each generation as the reports show it.
 std::vector<std::string> reportedFreqB(const std::vector<std::string>& out) {
   std::vector<std::string> values;
-  for (std::size_t i : beforeLines(out)) {
-    std::string field = out[i + 1].substr(19, 8);
-    values.push_back(field.substr(field.find_first_not_of(' ')));
-  }
+  for (std::size_t i : reportLines(out))
+    values.push_back(afterField(out[i + 1], AfterColumn::freqB));
   return values;
 }
 
@@ -258,18 +218,17 @@ TEST(Dialogue, SilentRunsListTheSameTrajectoryTheReportsShow) {
   for (int option : {3, 2}) {
     std::string line = std::to_string(option) + std::string(data).substr(1);
     ProgramRun run = runProgram("0290196\n" + line + "\n\n0290196\n" + line + "\n-1\n");
-    std::vector<std::string> out = splitLines(run.output);
+    Lines out = splitLines(run.output);
     // The listing stands between the first prompt and the next seed prompt.
-    std::size_t menu = 0;
-    while (out[menu] != menuLine) ++menu;
+    const std::size_t listed = menuAfter(out, 0);
     std::size_t limit = option == 3 ? 60 : 1000;
-    std::vector<std::string> listing(out.begin() + menu + 1, out.begin() + menu + 1 + limit / 10);
+    std::vector<std::string> listing(out.begin() + listed, out.begin() + listed + limit / 10);
     std::vector<std::string> values = listedValues(listing);
     ASSERT_EQ(values.size(), limit) << option;
     for (std::size_t g = 0; g < limit; ++g) ASSERT_EQ(values[g], freqB[g]) << option << ' ' << g;
     Rows seed = seedPromptRows();
     for (std::size_t i = 0; i < seed.size(); ++i)
-      EXPECT_EQ(out[menu + 1 + limit / 10 + i], blanks(seed[i])) << option;
+      EXPECT_EQ(out[listed + limit / 10 + i], blanks(seed[i])) << option;
   }
 }
 
@@ -299,15 +258,14 @@ TEST(Dialogue, AbsorptionBeforeAndAfterGenerationSixty) {
   for (Case c : {Case{"3.5000 0010 1.0000 1.0000 1.0000 0.0000", true},
                  Case{"2.5000 0200 1.0000 1.0000 1.0000 0.0000", false}}) {
     ProgramRun run = runProgram(input({"0290196", c.data, "", "", "", "0290196", c.data, "-1"}));
-    std::vector<std::string> out = splitLines(run.output);
-    std::size_t menu = 0;
-    while (out[menu] != menuLine) ++menu;
-    std::size_t at = menu + 1;
+    Lines out = splitLines(run.output);
+    const std::size_t listed = menuAfter(out, 0);
+    std::size_t at = listed;
     Ending ending = endingIn(out, at);
     ASSERT_GT(ending.generation, 0) << c.data;
     EXPECT_EQ(ending.generation <= 60, c.before60) << ending.generation;
     // The listing holds generations 1 to g - 1, then the message's two empty lines.
-    std::vector<std::string> listing(out.begin() + menu + 1, out.begin() + at - 2);
+    std::vector<std::string> listing(out.begin() + listed, out.begin() + at - 2);
     EXPECT_EQ(out[at - 1], "");
     EXPECT_EQ(out[at - 2], "");
     std::vector<std::string> values = listedValues(listing);
@@ -326,9 +284,9 @@ TEST(Dialogue, MenuAnswers) {
   const std::string start = input({"0290196", "0.5000 1000 1.0000 1.0000 1.0000 0.0000", ""});
   struct Case {
     const char* name;
-    std::string answers;   // at the menu before generation 11
-    Rows between;          // what stands between the menu prompt and the next rows
-    bool report;           // generation 11 is reported
+    std::string answers;  // at the menu before generation 11
+    Rows between;         // what stands between the menu prompt and the next rows
+    bool report;          // generation 11 is reported
     bool stopped;
   };
   const Case cases[] = {
@@ -340,20 +298,16 @@ TEST(Dialogue, MenuAnswers) {
   };
   for (const Case& c : cases) {
     ProgramRun run = runProgram(start + c.answers);
-    std::vector<std::string> out = splitLines(run.output);
-    std::vector<std::size_t> before = beforeLines(out);
-    std::size_t menu = before[9] + 4;  // after generation 10's report, an empty line and the prompt
-    ASSERT_EQ(out[menu - 1], menuLine) << c.name;
-    std::size_t next = menu;
+    Lines out = splitLines(run.output);
+    std::size_t next = menuAfter(out, 10);
+    ASSERT_EQ(next, reportOf(out, 10) + 4) << c.name;  // the report, an empty line, the prompt
     for (const std::string& row : c.between) EXPECT_EQ(out[next++], blanks(row)) << c.name;
     if (c.report) {
-      EXPECT_EQ(generationOf(out[next]), 11) << c.name;
-      next += 2;
-      // and on to generation 20, then the menu of generation 21
-      EXPECT_EQ(generationOf(out[next + 16]), 20) << c.name;
-      next += 18;
-      EXPECT_EQ(out[next + 1], menuLine) << c.name;
-      next += 2;
+      EXPECT_EQ(reportOf(out, 11), next) << c.name;
+      // and on to generation 20, whose report the menu of generation 21 follows
+      ASSERT_NE(reportOf(out, 20), notFound) << c.name;
+      next = menuAfter(out, 20);
+      EXPECT_EQ(next, reportOf(out, 20) + 4) << c.name;
     }
     EXPECT_EQ(out[next], "Stop - Program terminated.") << c.name;
     EXPECT_EQ(run.status, 0) << c.name;
@@ -369,10 +323,13 @@ TEST(Dialogue, MenuStartOverDropsTheGenerationAndContinuesTheStream) {
   ProgramRun a = dialogue("0290196");
   ProgramRun b = dialogue("0123457");
   EXPECT_EQ(a.output, b.output);
-  std::vector<std::string> out = splitLines(a.output);
-  std::vector<std::size_t> before = beforeLines(out);
+  Lines out = splitLines(a.output);
+  std::vector<std::size_t> before = reportLines(out);
   ASSERT_EQ(before.size(), 20u);  // generation 11 of the first run is not written
-  EXPECT_EQ(blanks(seedPromptRows()[2]), out[before[9] + 6]);
+  // After the menu's answer 1 the seed prompt at once.
+  const Rows seed = seedPromptRows();
+  for (std::size_t i = 0; i < seed.size(); ++i)
+    EXPECT_EQ(out[menuAfter(out, 10) + i], blanks(seed[i])) << i;
   // The second run draws on: its first generation differs from the first run's.
   EXPECT_EQ(generationOf(out[before[10]]), 1);
   EXPECT_NE(out[before[10]], out[before[0]]);
@@ -381,13 +338,15 @@ TEST(Dialogue, MenuStartOverDropsTheGenerationAndContinuesTheStream) {
 TEST(Dialogue, FitnessChangeActsFromTheNextGeneration) {
   // Fitness 1, 1, 1 at first: no deaths. The change at the menu before
   // generation 21's report leaves that report without deaths.
-  ProgramRun run = runProgram(input({"0290196", "0.5000 1000 1.0000 1.0000 1.0000 0.0000", "",
-                                     "4", "3", " 0.0000 0.0000 0.0000", "3",
-                                     " 1.0000  .5000  .5000", "4", "-1"}));
-  std::vector<std::string> out = splitLines(run.output);
-  std::vector<std::size_t> before = beforeLines(out);
+  ProgramRun run =
+      runProgram(input({"0290196", "0.5000 1000 1.0000 1.0000 1.0000 0.0000", "", "4", "3",
+                        " 0.0000 0.0000 0.0000", "3", " 1.0000  .5000  .5000", "4", "-1"}));
+  Lines out = splitLines(run.output);
+  std::vector<std::size_t> before = reportLines(out);
   ASSERT_EQ(before.size(), 30u);
-  auto deaths = [&](int g) { return std::stoi(out[before[g - 1] + 1].substr(51, 8)); };
+  auto deaths = [&](int g) {
+    return std::stoi(afterField(out[reportOf(out, g) + 1], AfterColumn::deaths));
+  };
   for (int g = 1; g <= 21; ++g) EXPECT_EQ(deaths(g), 0) << g;
   for (int g = 22; g <= 30; ++g) EXPECT_GT(deaths(g), 0) << g;
   // Between the reports of 20 and 21: the prompt, the fitness prompt, the

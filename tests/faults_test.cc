@@ -8,38 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogue_output.h"
 #include "support/program.h"
 #include "support/text.h"
 #include "support/transcript.h"
 
 namespace {
 
-std::string joinLines(const std::vector<std::string>& lines, const std::string& end = "\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
-std::string endOfInputReport(const std::string& line) {
-  return "\r\nrun-time error V1105: reading the " + line + " from stdin\r\nend of input\r\n";
-}
-
-std::string refusedReport(const std::string& reason) {
-  return "\r\nrun-time error V1201: writing to stdout\r\noutput refused by the system: " + reason +
-         "\r\n";
-}
-
 const std::string seedZero = "0000000";
 const std::string tenLine = "0.5000 0010 1.0000 1.0000 1.0000 0.0000";
 const std::string fragmentLine = "0.5000 1000 1.0000 0.9000 0.8000 0.0000";
-const std::string menuLine = blanks(menuPromptRows()[1]);
+const std::string menuText = menuLine();
 
-// With seed 0 every draw is 0.0, so every allele is A: the run of `tenLine`
-// loses B in its first generation.
-Rows seedZeroReport() {
-  return initialReportRows("···10", "···.5000···.5000···.2500···.5000···.2500",
-                           "··1.0000··1.0000··1.0000···.0000");
-}
+// Under seed 0 the run of `tenLine` loses B in its first generation.
 
 Transcript lossRun() {
   Transcript t;
@@ -47,11 +28,6 @@ Transcript lossRun() {
   t.add(menuPromptRows()).add(columnHeaderRows());
   t.add({"", "", "q·=··.0000:·loss·at·generation·····1"});
   return t;
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The input ends where the program waits for a line: the report names that
@@ -72,7 +48,7 @@ TEST(Faults, EndOfInputAtEveryPrompt) {
   first.add(menuPromptRows());
   Transcript fitness;
   fitness.add(menuPromptRows()).add(newFitnessPromptRows());
-  const std::string menuTail = "\r\n\r\n" + menuLine;
+  const std::string menuTail = "\r\n\r\n" + menuText;
   const Case cases[] = {
       {"seed", {}, "seed line", seed.bytes(false), false},
       {"frequency data", {"0290196"}, "frequency data line", frequency.bytes(false), false},
@@ -88,7 +64,7 @@ TEST(Faults, EndOfInputAtEveryPrompt) {
       {"wait", {seedZero, tenLine, ""}, "wait line", lossRun().bytes(false), false},
   };
   for (const Case& c : cases) {
-    ProgramRun run = runProgram(joinLines(c.lines));
+    ProgramRun run = runProgram(inputLines(c.lines));
     EXPECT_EQ(run.status, 1) << c.prompt;
     EXPECT_EQ(visible(run.error), visible(endOfInputReport(c.line))) << c.prompt;
     if (c.tailOnly) {
@@ -110,15 +86,15 @@ TEST(Faults, EndOfInputWhileThePlotIsShown) {
   };
   const Case cases[] = {
       {"end of the run", {seedZero, tenLine, "", ""}, lossRun().bytes(false)},
-      {"menu", {"0290196", fragmentLine, "", "2"}, "\r\n\r\n" + menuLine},
+      {"menu", {"0290196", fragmentLine, "", "2"}, "\r\n\r\n" + menuText},
   };
   for (const Case& c : cases) {
-    ProgramRun run = runProgram(joinLines(c.lines));
+    ProgramRun run = runProgram(inputLines(c.lines));
     EXPECT_EQ(run.status, 1) << c.from;
     EXPECT_EQ(visible(run.error), visible(endOfInputReport("wait line"))) << c.from;
     std::size_t at = run.output.rfind(c.before);
     ASSERT_NE(at, std::string::npos) << c.from << '\n' << visible(run.output);
-    EXPECT_EQ(run.output.find(menuLine, at + c.before.size()), std::string::npos) << c.from;
+    EXPECT_EQ(run.output.find(menuText, at + c.before.size()), std::string::npos) << c.from;
     EXPECT_EQ(run.output.find("Enter", at + c.before.size()), std::string::npos) << c.from;
   }
 }
@@ -128,7 +104,7 @@ TEST(Faults, EndOfInputWhileThePlotIsShown) {
 // field they fail as that field's kind.
 TEST(Faults, BytesThatAreNoTextAndOtherLineEnds) {
   const std::vector<std::string> plain = {seedZero, tenLine, "", "", "", seedZero, tenLine, "-1"};
-  const std::string expected = runProgram(joinLines(plain)).output;
+  const std::string expected = runProgram(inputLines(plain)).output;
   ASSERT_EQ(visible(expected), visible(lossRun()
                                            .add(seedPromptRows())
                                            .add(frequencyPromptRows())
@@ -146,26 +122,27 @@ TEST(Faults, BytesThatAreNoTextAndOtherLineEnds) {
     std::string input;
   };
   std::vector<Case> same = {
-      {"CR LF line ends", joinLines(plain, "\r\n")},
-      {"CR line ends", joinLines(plain, "\r")},
-      {"no line end after the last line", joinLines(plain).substr(0, joinLines(plain).size() - 1)},
+      {"CR LF line ends", inputLines(plain, "\r\n")},
+      {"CR line ends", inputLines(plain, "\r")},
+      {"no line end after the last line",
+       inputLines(plain).substr(0, inputLines(plain).size() - 1)},
       {"NUL bytes after the fields",
-       joinLines(with(with(plain, 0, std::string("\0\0x", 3)), 1, std::string(1, '\0')))},
+       inputLines(with(with(plain, 0, std::string("\0\0x", 3)), 1, std::string(1, '\0')))},
       {"NUL bytes in the wait lines",
-       joinLines(with(with(plain, 3, std::string("\0", 1)), 4, std::string("\0\0", 2)))},
+       inputLines(with(with(plain, 3, std::string("\0", 1)), 4, std::string("\0\0", 2)))},
       {"invalid UTF-8 after the fields",
-       joinLines(with(with(plain, 1, "\xff\xfe\xc3"), 7, "\x80\xbf"))},
+       inputLines(with(with(plain, 1, "\xff\xfe\xc3"), 7, "\x80\xbf"))},
       {"invalid UTF-8 in the wait lines",
-       joinLines(with(with(plain, 3, "\xc3\x28"), 4, "\xed\xa0"))},
-      {"a 1 MB seed line", joinLines(with(plain, 0, megabyte))},
-      {"a 1 MB wait line", joinLines(with(plain, 3, megabyte))},
-      {"a 1 MB data line of blanks", joinLines(with(plain, 1, std::string(1 << 20, ' ')))},
+       inputLines(with(with(plain, 3, "\xc3\x28"), 4, "\xed\xa0"))},
+      {"a 1 MB seed line", inputLines(with(plain, 0, megabyte))},
+      {"a 1 MB wait line", inputLines(with(plain, 3, megabyte))},
+      {"a 1 MB data line of blanks", inputLines(with(plain, 1, std::string(1 << 20, ' ')))},
   };
   // A CR LF whose two bytes arrive in different reads of the input must still
   // end one line, not two: a carriage return at every position near 8 KiB.
   for (std::size_t length = 8180; length <= 8200; ++length) {
     std::vector<std::string> lines = with(plain, 0, std::string(length - seedZero.size(), 'y'));
-    same.push_back({"a CR LF near 8 KiB", joinLines(lines, "\r\n")});
+    same.push_back({"a CR LF near 8 KiB", inputLines(lines, "\r\n")});
   }
   for (const Case& c : same) {
     ProgramRun run = runProgram(c.input);
@@ -184,24 +161,24 @@ TEST(Faults, BytesThatAreNoTextAndOtherLineEnds) {
        std::string("0\0"
                    "00000\n",
                    8),
-       "run-time error V1101: reading the seed line from stdin\r\ninvalid integer"},
+       runtimeErrorReport("V1101", "seed line", "invalid integer")},
       {"invalid UTF-8 in the seed field",
        "\xc3\xa9"
        "000000\n",
-       "run-time error V1101: reading the seed line from stdin\r\ninvalid integer"},
+       runtimeErrorReport("V1101", "seed line", "invalid integer")},
       {"NUL in a fixed-point field",
        seedZero + "\n" +
            std::string("0.5\0"
                        "00 0010\n",
                        12),
-       "run-time error V1103: reading the frequency data line from stdin\r\ninvalid real"},
-      {"invalid UTF-8 in an answer", joinLines({seedZero, tenLine}) + "\xff\n",
-       "run-time error V1101: reading the answer line from stdin\r\ninvalid integer"},
+       runtimeErrorReport("V1103", "frequency data line", "invalid real")},
+      {"invalid UTF-8 in an answer", inputLines({seedZero, tenLine}) + "\xff\n",
+       runtimeErrorReport("V1101", "answer line", "invalid integer")},
   };
   for (const Failing& c : failing) {
     ProgramRun run = runProgram(c.input);
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(visible(run.error), visible("\r\n" + c.report + "\r\n")) << c.name;
+    EXPECT_EQ(visible(run.error), visible(c.report)) << c.name;
   }
 }
 
@@ -223,7 +200,7 @@ TEST(Faults, NonBlockingInputWaitsForTheLine) {
   RunOptions options;
   options.inputPauseMs = 300;
   const std::vector<std::string> lines = {seedZero, tenLine, "-1"};
-  ProgramRun run = runProgram(joinLines(lines), options);
+  ProgramRun run = runProgram(inputLines(lines), options);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.error, "");
   Transcript t;
@@ -243,7 +220,7 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
   std::vector<std::string> lines = {"0290196", "0.5000 9999 1.0000 1.0000 1.0000 0.0000", ""};
   for (int k = 0; k < 99; ++k) lines.push_back("4");
   for (const std::string& more : {seedZero, tenLine, std::string("-1")}) lines.push_back(more);
-  const std::string input = joinLines(lines);
+  const std::string input = inputLines(lines);
   const ProgramRun whole = runProgram(input);
   ASSERT_EQ(whole.status, 0);
   // 1000 generation reports: more than a pipe holds (64 KiB) after the last
@@ -257,7 +234,7 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
     options.fileSizeLimit = limit;
     ProgramRun run = runProgram(input, options);
     EXPECT_EQ(run.status, 1) << "file size limit " << limit;
-    EXPECT_EQ(visible(run.error), visible(refusedReport("File too large"))) << limit;
+    EXPECT_EQ(visible(run.error), visible(outputRefusedReport("File too large"))) << limit;
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     std::string output;
@@ -274,7 +251,7 @@ TEST(Faults, OutputRefusedInTheMiddleOfARun) {
     options.readOutputUpTo = upTo;
     ProgramRun run = runProgram(input, options);
     EXPECT_EQ(run.status, 1) << "reader gone after " << upTo;
-    EXPECT_EQ(visible(run.error), visible(refusedReport("Broken pipe"))) << upTo;
+    EXPECT_EQ(visible(run.error), visible(outputRefusedReport("Broken pipe"))) << upTo;
     EXPECT_EQ(run.output.size(), static_cast<std::size_t>(upTo));
     EXPECT_TRUE(run.output == whole.output.substr(0, run.output.size())) << upTo;
   }

@@ -53,7 +53,7 @@ namespace {
 
 TEST(GenerationAllocation, NoGenerationAllocates) {
   const long beforeState = allocations.load();
-  auto state = std::make_unique<SimulationState>();
+  auto state = std::make_unique<Population>();
   ASSERT_GT(allocations.load(), beforeState);  // the counter sees allocations
 
   state->seed = -12345;  // the first zygotes are drawn call by call, the rest in blocks

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "literal_model.h"
 #include "model/generation.h"
 #include "model/generator.h"
 #include "model/zygote_run.h"
+#include "reference/literal_model.h"
 
 namespace {
 
@@ -194,8 +194,8 @@ struct GenerationCase {
   int generations;
 };
 
-std::unique_ptr<SimulationState> startRun(const GenerationCase& c) {
-  auto state = std::make_unique<SimulationState>();
+std::unique_ptr<Population> startRun(const GenerationCase& c) {
+  auto state = std::make_unique<Population>();
   state->seed = c.seed;
   state->run.N = c.N;
   state->run.q = c.q;
@@ -211,7 +211,7 @@ std::uint32_t bits(Real r) {
 }
 
 // The first field in which the two states differ, or "".
-std::string difference(const SimulationState& a, const SimulationState& b) {
+std::string difference(const Population& a, const Population& b) {
   std::ostringstream out;
   auto integer = [&](const char* name, std::int64_t x, std::int64_t y) {
     if (x != y && out.tellp() == 0) out << name << ": " << x << " vs " << y;
@@ -368,7 +368,7 @@ TEST(GenerationStep, MeetsAPoolAndADeathProbabilityThatEqualDraws) {
   for (const EdgeRow& row : rows) {
     GenerationCase c{"edges", 1, 0.5f, 1, 0, {row.death, row.death, row.death}, 1};
     auto fast = startRun(c), literal = startRun(c);
-    for (SimulationState* s : {fast.get(), literal.get()}) {
+    for (Population* s : {fast.get(), literal.get()}) {
       s->generator.state = 290196;
       s->poolFrequencyA = 0.27118105f;  // the first draw exactly: an A allele
     }
@@ -398,7 +398,7 @@ TEST(GenerationStep, ContinuesTheStreamAcrossRunsAndFitnessChanges) {
   auto literal = startRun({"first run", -4711, 0.5f, 777, 0.5f, directional, 0});
   const DeathProbability fitness[] = {directional, overdominant, {0.5f, 0, 1}, neutral};
   for (int run = 0; run < 4; ++run) {
-    for (SimulationState* s : {fast.get(), literal.get()}) {  // a new run: new pool, same stream
+    for (Population* s : {fast.get(), literal.get()}) {  // a new run: new pool, same stream
       s->run.N = 100 + 1237 * run;
       s->run.F = run % 2 == 0 ? 0.0f : 0.75f;
       s->poolFrequencyA = 0.25f * static_cast<Real>(run + 1);

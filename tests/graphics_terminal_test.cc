@@ -35,7 +35,7 @@ int plotOnTerminal(int report) {
   drawTestScene(*screen);
   showScreen(*screen);
   readLine(*console, inputLine::waitLine, {});
-  std::string line(console->line, console->lineLength);
+  std::string line(lineRead(*console));
   setVideoMode(*screen, startupMode);
   std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
   return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;

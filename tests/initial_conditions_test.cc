@@ -25,21 +25,21 @@ struct Fixture {
 
   // A frequency data line: run option, q, N, W0, W1, W2, F.
   bool frequencyLine(RunOption option, Real q, std::int32_t n, Real w0, Real w1, Real w2, Real f) {
-    state->entryMode = 0;
-    state->run.runOption = option;
-    state->run.q = q;
-    state->run.N = n;
-    state->run.W0 = w0, state->run.W1 = w1, state->run.W2 = w2;
-    state->enteredF = f;
+    state->dialogue.entryMode = 0;
+    state->population.run.runOption = option;
+    state->population.run.q = q;
+    state->population.run.N = n;
+    state->population.run.W0 = w0, state->population.run.W1 = w1, state->population.run.W2 = w2;
+    state->dialogue.enteredF = f;
     return takeInitialConditions(*state);
   }
 
   bool countLine(RunOption option, GenotypeCounts counts, Real w0, Real w1, Real w2, Real f) {
-    state->entryMode = 1;
-    state->run.runOption = option;
-    state->enteredCounts = counts;
-    state->run.W0 = w0, state->run.W1 = w1, state->run.W2 = w2;
-    state->enteredF = f;
+    state->dialogue.entryMode = 1;
+    state->population.run.runOption = option;
+    state->dialogue.enteredCounts = counts;
+    state->population.run.W0 = w0, state->population.run.W1 = w1, state->population.run.W2 = w2;
+    state->dialogue.enteredF = f;
     return takeInitialConditions(*state);
   }
 };
@@ -77,7 +77,7 @@ TEST(CheckConditions, TheHighestConditionThatHoldsIsReported) {
   for (const ConditionCase& c : cases) {
     Fixture fixture;
     bool accepted = fixture.frequencyLine(c.option, c.q, c.n, c.w0, c.w1, c.w2, c.f);
-    EXPECT_EQ(fixture.state->condition, c.condition) << c.name;
+    EXPECT_EQ(fixture.state->dialogue.condition, c.condition) << c.name;
     EXPECT_EQ(accepted, c.condition == 0) << c.name;
     // Run option 4 reuses the (still empty) memory: its line's q and N go
     // into the memory first, but F stays 0 because only option 0 sets it.
@@ -87,52 +87,54 @@ TEST(CheckConditions, TheHighestConditionThatHoldsIsReported) {
 TEST(RunOptions, ReuseMemoryAcrossAcceptedAndRejectedLines) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(0, 0.3f, 500, 0.5f, 1.0f, 0.25f, 0.1f));
-  EXPECT_EQ(s.reuse.q, 0.3f);
-  EXPECT_EQ(s.reuse.N, 500);
-  EXPECT_EQ(s.reuse.F, 0.1f);
+  EXPECT_EQ(s.dialogue.reuse.q, 0.3f);
+  EXPECT_EQ(s.dialogue.reuse.N, 500);
+  EXPECT_EQ(s.dialogue.reuse.F, 0.1f);
 
   // Option 1 with q and N typed as 0 reuses 0.3 and 500, the last fitness and F;
   // the line's own fitness and F are not used.
   ASSERT_TRUE(fixture.frequencyLine(1, 0.0f, 0, 0.9f, 0.9f, 0.9f, 0.7f));
-  EXPECT_EQ(s.run.q, 0.3f);
-  EXPECT_EQ(s.run.N, 500);
-  EXPECT_EQ(s.run.F, 0.1f);
-  EXPECT_EQ(s.run.W0, 0.5f);
-  EXPECT_EQ(s.run.W1, 1.0f);
-  EXPECT_EQ(s.run.W2, 0.25f);
-  EXPECT_EQ(s.generationLimit, 1000);
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 500);
+  EXPECT_EQ(run.F, 0.1f);
+  EXPECT_EQ(run.W0, 0.5f);
+  EXPECT_EQ(run.W1, 1.0f);
+  EXPECT_EQ(run.W2, 0.25f);
+  EXPECT_EQ(s.dialogue.generationLimit, 1000);
 
   // A rejected option-0 line leaves its F of 1.5 in the memory ...
   EXPECT_FALSE(fixture.frequencyLine(0, 0.4f, 200, 1, 1, 1, 1.5f));
-  EXPECT_EQ(s.condition, 7);
-  EXPECT_EQ(s.reuse.F, 1.5f);
-  EXPECT_EQ(s.reuse.q, 0.4f);
-  EXPECT_EQ(s.reuse.N, 200);
+  EXPECT_EQ(s.dialogue.condition, 7);
+  EXPECT_EQ(s.dialogue.reuse.F, 1.5f);
+  EXPECT_EQ(s.dialogue.reuse.q, 0.4f);
+  EXPECT_EQ(s.dialogue.reuse.N, 200);
   // ... so every line under options 1 to 3 fails with 7, option 4 too ...
   for (RunOption option : {1, 2, 3, 4}) {
     EXPECT_FALSE(fixture.frequencyLine(option, 0.0f, 0, 1, 1, 1, 0)) << option;
-    EXPECT_EQ(s.condition, 7) << option;
+    EXPECT_EQ(s.dialogue.condition, 7) << option;
   }
   // ... until an option-0 line brings a valid F.
   EXPECT_TRUE(fixture.frequencyLine(0, 0.4f, 200, 1, 1, 1, 0.2f));
   EXPECT_TRUE(fixture.frequencyLine(3, 0.0f, 0, 1, 1, 1, 0));
-  EXPECT_EQ(s.generationLimit, 60);
-  EXPECT_EQ(s.run.F, 0.2f);
+  EXPECT_EQ(s.dialogue.generationLimit, 60);
+  EXPECT_EQ(run.F, 0.2f);
   EXPECT_FALSE(fixture.frequencyLine(4, 0.0f, 0, 1, 1, 1, 0));
-  EXPECT_EQ(s.condition, 6);
+  EXPECT_EQ(s.dialogue.condition, 6);
 }
 
 TEST(RunOptions, FirstLineAfterStartWithOptionOneUsesFitnessOneAndNoInbreeding) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(1, 0.5f, 100, 0.5f, 1, 1, 0.2f));
-  EXPECT_EQ(s.run.W0, 1.0f);
-  EXPECT_EQ(s.run.W1, 1.0f);
-  EXPECT_EQ(s.run.W2, 1.0f);
-  EXPECT_EQ(s.run.F, 0.0f);
-  EXPECT_EQ(s.run.q, 0.5f);
-  EXPECT_EQ(s.run.N, 100);
+  EXPECT_EQ(run.W0, 1.0f);
+  EXPECT_EQ(run.W1, 1.0f);
+  EXPECT_EQ(run.W2, 1.0f);
+  EXPECT_EQ(run.F, 0.0f);
+  EXPECT_EQ(run.q, 0.5f);
+  EXPECT_EQ(run.N, 100);
   std::string report = fixture.output();
   EXPECT_NE(report.find("       W =        1.0000  1.0000  1.0000   .0000"), std::string::npos);
 }
@@ -140,41 +142,43 @@ TEST(RunOptions, FirstLineAfterStartWithOptionOneUsesFitnessOneAndNoInbreeding) 
 TEST(CountLine, FrequenciesFromCountsAndTheNineNineNineNineRule) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.countLine(0, {3333, 3333, 3333}, 1, 1, 1, 0));
-  EXPECT_EQ(s.run.N, 10000);
-  EXPECT_EQ(s.reuse.N, 10000);
+  EXPECT_EQ(run.N, 10000);
+  EXPECT_EQ(s.dialogue.reuse.N, 10000);
   const Real third = static_cast<Real>(1.0L / 3.0L);
-  EXPECT_EQ(s.fAA, third);
-  EXPECT_EQ(s.fAB, third);
-  EXPECT_EQ(s.fBB, third);
-  EXPECT_EQ(s.run.q, 0.5f);
+  EXPECT_EQ(s.dialogue.fAA, third);
+  EXPECT_EQ(s.dialogue.fAB, third);
+  EXPECT_EQ(s.dialogue.fBB, third);
+  EXPECT_EQ(run.q, 0.5f);
   EXPECT_NE(fixture.output().find("N = 10000"), std::string::npos);
 
   EXPECT_FALSE(fixture.countLine(0, {5000, 5000, 1}, 1, 1, 1, 0));
-  EXPECT_EQ(s.condition, 1);
+  EXPECT_EQ(s.dialogue.condition, 1);
   EXPECT_FALSE(fixture.countLine(0, {1, 4, 4}, 1, 1, 1, 0));
-  EXPECT_EQ(s.condition, 5);
+  EXPECT_EQ(s.dialogue.condition, 5);
   // Counts that add up to 0 have no frequencies to divide out.
   EXPECT_FALSE(fixture.countLine(0, {0, 0, 0}, 1, 1, 1, 0));
-  EXPECT_EQ(s.condition, 5);
-  EXPECT_EQ(s.run.q, 0.0f);
-  EXPECT_EQ(s.fAA, 0.0f);
+  EXPECT_EQ(s.dialogue.condition, 5);
+  EXPECT_EQ(run.q, 0.0f);
+  EXPECT_EQ(s.dialogue.fAA, 0.0f);
 }
 
 TEST(CountLine, OptionOneWithCountsOfOneGenotypeReusesQ) {
   Fixture fixture;
   SimulationState& s = *fixture.state;
+  const RunParameters& run = s.population.run;
   ASSERT_TRUE(fixture.frequencyLine(0, 0.3f, 500, 1, 1, 1, 0));
   ASSERT_TRUE(fixture.countLine(1, {100, 0, 0}, 1, 1, 1, 0));
-  EXPECT_EQ(s.run.q, 0.3f);
-  EXPECT_EQ(s.run.N, 100);  // N = 100 from the counts goes into the memory first
-  EXPECT_EQ(s.fAA, 1.0f);
-  EXPECT_EQ(s.fAB, 0.0f);
-  EXPECT_EQ(s.fBB, 0.0f);
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 100);  // N = 100 from the counts goes into the memory first
+  EXPECT_EQ(s.dialogue.fAA, 1.0f);
+  EXPECT_EQ(s.dialogue.fAB, 0.0f);
+  EXPECT_EQ(s.dialogue.fBB, 0.0f);
   // The sum 0 under option 1 takes q and N from the memory.
   ASSERT_TRUE(fixture.countLine(1, {0, 0, 0}, 1, 1, 1, 0));
-  EXPECT_EQ(s.run.q, 0.3f);
-  EXPECT_EQ(s.run.N, 100);
+  EXPECT_EQ(run.q, 0.3f);
+  EXPECT_EQ(run.N, 100);
 }
 
 struct NormaliseCase {
@@ -193,7 +197,7 @@ TEST(NormaliseFitness, DividesByTheLargest) {
        static_cast<Real>(1.0L - 0.8f)},
   };
   for (const NormaliseCase& c : cases) {
-    SimulationState s{};
+    Population s{};
     s.run.W0 = c.w0, s.run.W1 = c.w1, s.run.W2 = c.w2;
     normaliseFitness(s);
     EXPECT_EQ(s.run.W0, c.r0) << c.w0 << ' ' << c.w1 << ' ' << c.w2;
@@ -209,19 +213,20 @@ TEST(GenotypeFrequencies, HardyWeinbergWithInbreeding) {
   struct Case {
     Real q, f, aa, ab, bb;
   };
-  const Case cases[] = {{0.5f, 0, 0.25f, 0.5f, 0.25f}, {0.5f, 1, 0.5f, 0, 0.5f},
+  const Case cases[] = {{0.5f, 0, 0.25f, 0.5f, 0.25f},
+                        {0.5f, 1, 0.5f, 0, 0.5f},
                         {0.2f, 0.5f, static_cast<Real>(0.8L * 0.8L * 0.5L + 0.8L * 0.5L),
                          static_cast<Real>(0.5L * 0.8L * 0.2L * 2), 0.12f}};
   for (const Case& c : cases) {
     Fixture fixture;
     ASSERT_TRUE(fixture.frequencyLine(0, c.q, 100, 1, 1, 1, c.f));
     const SimulationState& s = *fixture.state;
-    EXPECT_EQ(s.p, static_cast<Real>(1.0L - c.q));
-    EXPECT_EQ(s.poolFrequencyA, s.p);
-    EXPECT_EQ(s.previousQ, c.q);
-    EXPECT_NEAR(s.fAA, c.aa, 1e-7) << c.q << ' ' << c.f;
-    EXPECT_NEAR(s.fAB, c.ab, 1e-7) << c.q << ' ' << c.f;
-    EXPECT_NEAR(s.fBB, c.bb, 1e-7) << c.q << ' ' << c.f;
+    EXPECT_EQ(s.dialogue.p, static_cast<Real>(1.0L - c.q));
+    EXPECT_EQ(s.population.poolFrequencyA, s.dialogue.p);
+    EXPECT_EQ(s.population.previousQ, c.q);
+    EXPECT_NEAR(s.dialogue.fAA, c.aa, 1e-7) << c.q << ' ' << c.f;
+    EXPECT_NEAR(s.dialogue.fAB, c.ab, 1e-7) << c.q << ' ' << c.f;
+    EXPECT_NEAR(s.dialogue.fBB, c.bb, 1e-7) << c.q << ' ' << c.f;
   }
 }
 

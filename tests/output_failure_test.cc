@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/dialogue_output.h"
 #include "support/program.h"
 #include "support/text.h"
 
@@ -26,11 +27,7 @@ TEST(OutputFailure, FullDeviceAndClosedOutputEndWithStatusOne) {
     for (const char* input : {"", "0290196\n0.5000 1000 1.0000 1.0000 1.0000 0.0000\n\n-1\n"}) {
       ProgramRun run = runProgram(input, c.options);
       EXPECT_EQ(run.status, 1) << c.name;
-      EXPECT_EQ(visible(run.error),
-                visible(std::string("\r\nrun-time error V1201: writing to stdout\r\n"
-                                    "output refused by the system: ") +
-                        c.reason + "\r\n"))
-          << c.name;
+      EXPECT_EQ(visible(run.error), visible(outputRefusedReport(c.reason))) << c.name;
     }
   }
 }

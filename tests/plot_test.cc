@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,20 +34,21 @@ TEST(PlotScaling, TruncatesTheExtendedValueTowardZero) {
   EXPECT_EQ(plotPoint(60, 0.5f).x, 530);
 }
 
-// A program state whose plot is drawn in memory; the wait line comes from `input`.
+using History = std::array<Real, plotGenerations>;
+
+// A screen drawn in memory only; the wait line comes from `input`.
 struct PlotFixture {
   CapturedConsole captured;
-  std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
+  std::unique_ptr<GraphicsScreen> drawn = std::make_unique<GraphicsScreen>();
 
-  explicit PlotFixture(std::string_view input = "\n") : captured(captureConsole(input)) {
-    openConsole(state->console, captured.inputFd, captured.outputFd, captured.errorFd);
-    state->console.exitProcess = captured.console->exitProcess;
-    state->screen.console = nullptr;  // drawn in memory only
-  }
+  explicit PlotFixture(std::string_view input = "\n") : captured(captureConsole(input)) {}
   ~PlotFixture() { closeCapture(captured); }
 
-  const GraphicsScreen& screen() const { return state->screen; }
-  std::uint8_t at(int x, int y) const { return pixelAt(state->screen, x, y); }
+  void plot(const History& history, std::int32_t count) {
+    plotFrequency(*drawn, *captured.console, history, count);
+  }
+  const GraphicsScreen& screen() const { return *drawn; }
+  std::uint8_t at(int x, int y) const { return pixelAt(*drawn, x, y); }
 };
 
 // Runs a test body in a directory with or without the font file.
@@ -70,12 +73,12 @@ struct WorkingDirectory {
 bool isDisc(const PlotFixture& f, PlotPoint p) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (f.at(p.x + dx, p.y + dy) != plotLayout::dataColour) return false;
+      if (f.at(p.x + dx, p.y + dy) != plotLayout.dataColour) return false;
   return true;
 }
 
-PlotHistory risingThenLost() {
-  PlotHistory history{};
+History risingThenLost() {
+  History history{};
   for (int k = 1; k <= 5; ++k) history[k - 1] = 0.125f * static_cast<Real>(k);  // exact
   // Loss at generation 6: the rest of the history was filled forward with 0.
   return history;
@@ -84,15 +87,15 @@ PlotHistory risingThenLost() {
 TEST(PlotPicture, FrameDiscsAndTheRunOfDiscsAfterALoss) {
   WorkingDirectory directory(false);
   PlotFixture f;
-  plotFrequency(*f.state, risingThenLost(), 60);
+  f.plot(risingThenLost(), 60);
   // The frame's corners and sides in the frame colour.
   for (auto [x, y] : {std::pair{110, 20}, {530, 20}, {110, 420}, {530, 400}, {320, 20}, {110, 200}})
-    EXPECT_EQ(f.at(x, y), plotLayout::frameColour) << x << ',' << y;
+    EXPECT_EQ(f.at(x, y), plotLayout.frameColour) << x << ',' << y;
   // Ticks: 5 pixels each side of the frame.
-  EXPECT_EQ(f.at(180, 415), plotLayout::frameColour);
-  EXPECT_EQ(f.at(180, 425), plotLayout::frameColour);
+  EXPECT_EQ(f.at(180, 415), plotLayout.frameColour);
+  EXPECT_EQ(f.at(180, 425), plotLayout.frameColour);
   EXPECT_EQ(f.at(180, 426), 0);
-  EXPECT_EQ(f.at(105, 60), plotLayout::frameColour);
+  EXPECT_EQ(f.at(105, 60), plotLayout.frameColour);
   EXPECT_EQ(f.at(104, 60), 0);
   // A disc at every generation: 0.125 .. 0.625, then the run at f[B] = 0 (y 420).
   for (int k = 1; k <= 60; ++k) {
@@ -102,7 +105,7 @@ TEST(PlotPicture, FrameDiscsAndTheRunOfDiscsAfterALoss) {
   }
   // The joining line from (117, 370) to (124, 320) passes (119, 356), and
   // nothing lies beyond the last point.
-  EXPECT_EQ(f.at(119, 356), plotLayout::dataColour);
+  EXPECT_EQ(f.at(119, 356), plotLayout.dataColour);
   EXPECT_EQ(f.at(122, 356), 0);
   EXPECT_EQ(f.at(535, 420), 0);
   EXPECT_TRUE(f.screen().texts.empty());  // no font: no text at all
@@ -111,7 +114,7 @@ TEST(PlotPicture, FrameDiscsAndTheRunOfDiscsAfterALoss) {
 
 TEST(PlotPicture, CountsBeyondSixtyAndZeroOrLess) {
   WorkingDirectory directory(false);
-  PlotHistory history{};
+  History history{};
   history.fill(0.5f);
   struct Case {
     std::int32_t count;
@@ -119,25 +122,25 @@ TEST(PlotPicture, CountsBeyondSixtyAndZeroOrLess) {
   };
   for (Case c : {Case{10, 10}, Case{70, 60}, Case{60, 60}, Case{0, 0}, Case{-5, 0}}) {
     PlotFixture f;
-    plotFrequency(*f.state, history, c.count);
+    f.plot(history, c.count);
     int discs = 0;
     for (int k = 1; k <= 60; ++k) discs += isDisc(f, plotPoint(k, 0.5f));
     EXPECT_EQ(discs, c.discs) << c.count;
-    EXPECT_EQ(f.at(110, 420), plotLayout::frameColour) << c.count;  // frame and axes always
+    EXPECT_EQ(f.at(110, 420), plotLayout.frameColour) << c.count;  // frame and axes always
   }
 }
 
 TEST(PlotPicture, LabelsWithTheFontAndOnlyTheLabelsDiffer) {
-  PlotHistory history = risingThenLost();
+  History history = risingThenLost();
   PlotFixture without;
   {
     WorkingDirectory directory(false);
-    plotFrequency(*without.state, history, 60);
+    without.plot(history, 60);
   }
   PlotFixture with;
   {
     WorkingDirectory directory(true);
-    plotFrequency(*with.state, history, 60);
+    with.plot(history, 60);
   }
   struct Label {
     const char* text;
@@ -155,11 +158,11 @@ TEST(PlotPicture, LabelsWithTheFontAndOnlyTheLabelsDiffer) {
       found = true;
       EXPECT_EQ(t.x, label.x) << label.text;
       EXPECT_EQ(t.y, label.y) << label.text;
-      EXPECT_EQ(t.colour, plotLayout::frameColour) << label.text;
+      EXPECT_EQ(t.colour, plotLayout.frameColour) << label.text;
       // Some pixel of the label's box is set, in the frame colour.
       int set = 0;
       for (int y = t.y; y < t.y + 18; ++y)
-        for (int x = t.x; x < t.x + t.width; ++x) set += with.at(x, y) == plotLayout::frameColour;
+        for (int x = t.x; x < t.x + t.width; ++x) set += with.at(x, y) == plotLayout.frameColour;
       EXPECT_GT(set, 5) << label.text;
     }
     EXPECT_TRUE(found) << label.text;
@@ -180,68 +183,74 @@ TEST(PlotWindow, TheWaitComesBeforeTheReturnToTheStartUpMode) {
   // the wait stands after the drawing.
   WorkingDirectory directory(false);
   PlotFixture f("");
-  PlotHistory history{};
+  History history{};
   history.fill(0.5f);
-  EXPECT_THROW(plotFrequency(*f.state, history, 60), ProgramExit);
+  EXPECT_THROW(f.plot(history, 60), ProgramExit);
   EXPECT_TRUE(f.screen().graphics);
   EXPECT_TRUE(isDisc(f, plotPoint(60, 0.5f)));
 }
 
-std::string describe(const GraphicsCall& call) {
-  static const char* names[] = {"setVideoMode", "setColour", "moveTo",     "lineTo",    "drawEllipse",
-                                "registerFonts", "setFont",  "outputText", "showScreen"};
-  std::string text = names[static_cast<int>(call.operation)];
-  const int used[] = {1, 1, 2, 2, 5, 0, 0, 2, 0};
-  for (int i = 0; i < used[static_cast<int>(call.operation)]; ++i)
-    text += " " + std::to_string(call.arguments[static_cast<std::size_t>(i)]);
-  if (!call.text.empty()) text += " '" + call.text + "'";
-  return text;
-}
-
-TEST(PlotWindow, TheCallsOfOnePlotInOrder) {
-  WorkingDirectory directory(false);
+TEST(PlotWindow, OnePlotFromTheClearedScreenToTheStartUpMode) {
+  WorkingDirectory directory(true);
   PlotFixture f;
-  std::vector<GraphicsCall> calls;
-  f.state->screen.calls = &calls;
-  PlotHistory history{};
+  f.drawn->pixels.fill(7);  // whatever was there before mode 18 cleared it
+  History history{};
   history[0] = 0.5f, history[1] = 0.25f, history[2] = 1.0f;
-  plotFrequency(*f.state, history, 3);
+  f.plot(history, 3);
+  EXPECT_FALSE(f.screen().graphics);  // back in the start-up mode
+  EXPECT_EQ(f.at(600, 300), 0);
+  EXPECT_EQ(f.at(320, 300), 0);
 
-  // The frame, the titles, ticks and labels at the positions of the plot's
-  // layout table, then the data and the wait between the picture and mode -1.
-  std::vector<std::string> want = {
-      "setVideoMode 18",    "moveTo 110 20",     "setColour 9",     "lineTo 110 420",
-      "lineTo 530 420",     "lineTo 530 20",     "lineTo 110 20",   "registerFonts 'helvb.fon'",
-      "setFont 't'helv'h18w9'", "moveTo 270 448", "outputText 270 448 'Generation'",
-      "moveTo 30 210",      "outputText 30 210 'f(B)'"};
-  const int tickX[] = {110, 180, 250, 320, 390, 460, 530};
+  // The titles, then a label at each tick, in the order they are drawn.
+  struct Label {
+    std::string text;
+    int x, y;
+  };
+  std::vector<Label> want = {{"Generation", 270, 448}, {"f(B)", 30, 210}};
   const int labelX[] = {104, 170, 240, 310, 380, 450, 520};
-  const char* xLabels[] = {"0", "10", "20", "30", "40", "50", "60"};
-  for (int i = 0; i < 7; ++i) {
-    std::string x = std::to_string(tickX[i]), lx = std::to_string(labelX[i]);
-    want.push_back("moveTo " + x + " 415");
-    want.push_back("lineTo " + x + " 425");
-    want.push_back("moveTo " + lx + " 428");
-    want.push_back("outputText " + lx + " 428 '" + xLabels[i] + "'");
-  }
+  for (int i = 0; i < 7; ++i) want.push_back({std::to_string(10 * i), labelX[i], 428});
   const char* yLabels[] = {"1.0", "0.9", "0.8", "0.7", "0.6", "0.5",
                            "0.4", "0.3", "0.2", "0.1", "0.0"};
-  for (int m = 0; m <= 10; ++m) {
-    std::string y = std::to_string(20 + 40 * m), ly = std::to_string(12 + 40 * m);
-    want.push_back("moveTo 105 " + y);
-    want.push_back("lineTo 115 " + y);
-    want.push_back("moveTo 75 " + ly);
-    want.push_back("outputText 75 " + ly + " '" + yLabels[m] + "'");
+  for (int m = 0; m <= 10; ++m) want.push_back({yLabels[m], 75, 12 + 40 * m});
+  ASSERT_EQ(f.screen().texts.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const PlacedText& got = f.screen().texts[i];
+    EXPECT_EQ(got.text, want[i].text) << i;
+    EXPECT_EQ(got.x, want[i].x) << want[i].text;
+    EXPECT_EQ(got.y, want[i].y) << want[i].text;
+    EXPECT_EQ(got.colour, plotLayout.frameColour) << want[i].text;
   }
-  for (const char* call :
-       {"setColour 14", "moveTo 117 220", "drawEllipse 3 115 218 119 222", "lineTo 117 220",
-        "drawEllipse 3 122 318 126 322", "lineTo 124 320", "drawEllipse 3 129 18 133 22",
-        "lineTo 131 20", "showScreen", "setVideoMode -1"})
-    want.push_back(call);
 
-  std::vector<std::string> got;
-  for (const GraphicsCall& call : calls) got.push_back(describe(call));
-  EXPECT_EQ(got, want);
+  // Each x tick from y 415 to 425 across the bottom side, each y tick from
+  // x 105 to 115 across the left side, in the frame colour; the first disc,
+  // drawn later, covers the right end of the tick at 0.5.
+  for (int x : {110, 180, 250, 320, 390, 460, 530}) {
+    for (int y = 415; y <= 425; ++y) EXPECT_EQ(f.at(x, y), plotLayout.frameColour) << x << ',' << y;
+    EXPECT_EQ(f.at(x, 426), 0) << x;
+  }
+  for (int y = 20; y <= 420; y += 40) {
+    for (int x = 105; x <= (y == 220 ? 114 : 115); ++x)
+      EXPECT_EQ(f.at(x, y), plotLayout.frameColour) << x << ',' << y;
+    EXPECT_EQ(f.at(104, y), 0) << y;
+  }
+
+  // Three discs in the data colour, each joined to the one before, and
+  // nothing beyond the third.
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(isDisc(f, plotPoint(k, history[k - 1]))) << k;
+  auto joined = [&](PlotPoint a, PlotPoint b) {
+    for (int y = std::min(a.y, b.y) + 3; y <= std::max(a.y, b.y) - 3; ++y) {
+      bool found = false;
+      for (int x = a.x; x <= b.x; ++x) found = found || f.at(x, y) == plotLayout.dataColour;
+      if (!found) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(joined(plotPoint(1, 0.5f), plotPoint(2, 0.25f)));
+  EXPECT_TRUE(joined(plotPoint(2, 0.25f), plotPoint(3, 1.0f)));
+  int beyond = 0;
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 134; x < screenWidth; ++x) beyond += f.at(x, y) == plotLayout.dataColour;
+  EXPECT_EQ(beyond, 0);
 }
 
 // In the dialogue at a terminal that answers the device-attributes request
@@ -284,8 +293,8 @@ TEST(PlotInDialogue, RedirectedOutputHoldsNoPlotBytes) {
   std::string stop = "Stop - Program terminated.\r\n";
   std::string prompt = "\r\n" + Transcript{}.add(menuPromptRows()).bytes(false);
   ASSERT_GT(plain.output.size(), stop.size() + 2);
-  std::string expected = plain.output.substr(0, plain.output.size() - stop.size() - 2) + prompt +
-                         "\r\n" + stop;
+  std::string expected =
+      plain.output.substr(0, plain.output.size() - stop.size() - 2) + prompt + "\r\n" + stop;
   EXPECT_EQ(visible(plotted.output), visible(expected));
   EXPECT_EQ(plotted.output.find('\033'), std::string::npos);
 }

@@ -1,10 +1,10 @@
 // The console at a terminal: a pseudo-terminal plays the user.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <string>
 
+#include "support/dialogue_output.h"
 #include "support/program.h"
 #include "support/text.h"
 #include "support/transcript.h"
@@ -59,7 +59,8 @@ TEST(Terminal, RedirectedDialogueHoldsTheSameLinesWithoutTheUsers) {
   type(session, "-1\r");
   ASSERT_EQ(finish(session), 0);
   std::string terminal = session.seen;
-  for (std::string echo : {std::string("0000000\n"), std::string(dataLine) + "\n", std::string("-1\n")}) {
+  for (std::string echo :
+       {std::string("0000000\n"), std::string(dataLine) + "\n", std::string("-1\n")}) {
     std::size_t at = terminal.find(echo);
     ASSERT_NE(at, std::string::npos) << echo;
     terminal.erase(at, echo.size());
@@ -73,17 +74,17 @@ TEST(Terminal, RedirectedDialogueHoldsTheSameLinesWithoutTheUsers) {
 TEST(Terminal, FailedReadsEndWithTheReportAndAnExtraLineBreak) {
   struct Case {
     std::string typed;
-    const char* report;
+    std::string report;
   };
   // Code 26 is typed after the terminal's literal-next key (Ctrl-V), since
   // the terminal itself takes Ctrl-Z to suspend the program.
   const Case cases[] = {
-      {"\x16\x1a\r", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
-      {"12\x16\x1a\r", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
+      {"\x16\x1a\r", endOfInputReport("seed line")},
+      {"12\x16\x1a\r", endOfInputReport("seed line")},
       {std::string(131, '0') + "\r",
-       "run-time error V1106: reading the seed line from stdin\r\ninput line too long\r\n"},
-      {"\x04", "run-time error V1105: reading the seed line from stdin\r\nend of input\r\n"},
-      {"0x\r", "run-time error V1101: reading the seed line from stdin\r\ninvalid integer\r\n"},
+       runtimeErrorReport("V1106", "seed line", "input line too long")},
+      {"\x04", endOfInputReport("seed line")},
+      {"0x\r", runtimeErrorReport("V1101", "seed line", "invalid integer")},
   };
   for (const Case& c : cases) {
     PtySession session = startUnderPty({}, true);
@@ -92,7 +93,7 @@ TEST(Terminal, FailedReadsEndWithTheReportAndAnExtraLineBreak) {
     type(session, c.typed);
     EXPECT_EQ(finish(session), 1) << visible(c.typed);
     std::string after = session.seen.substr(waitEnd);
-    std::string tail = "\r\n" + std::string(c.report) + "\r\n";
+    std::string tail = c.report + "\r\n";
     ASSERT_GE(after.size(), tail.size()) << visible(after);
     EXPECT_EQ(visible(after.substr(after.size() - tail.size())), visible(tail)) << visible(c.typed);
   }

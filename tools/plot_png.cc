@@ -8,15 +8,8 @@
 #include <iostream>
 #include <memory>
 
-#include "driver/dialogue.h"
 #include "plot/png_encoder.h"
-
-namespace {
-struct DialogueEnd {
-  int status;
-};
-[[noreturn]] void endDialogue(int status) { throw DialogueEnd{status}; }
-}  // namespace
+#include "support/in_process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -25,13 +18,8 @@ int main(int argc, char** argv) {
   }
   auto state = std::make_unique<SimulationState>();
   int quiet = ::open("/dev/null", O_WRONLY);
-  openConsole(state->console, STDIN_FILENO, quiet, STDERR_FILENO);
-  state->console.exitProcess = endDialogue;
-  state->screen.console = nullptr;  // drawn in memory only
-  try {
-    runDialogue(*state);
-  } catch (const DialogueEnd&) {
-  }
+  startInProcess(*state, STDIN_FILENO, quiet, STDERR_FILENO);  // plots drawn in memory only
+  runInProcess(*state);
   IndexedPicture image{screenWidth, screenHeight, {}};
   image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
   std::ofstream out(argv[1], std::ios::binary);

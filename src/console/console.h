@@ -67,4 +67,9 @@ void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput 
 
 bool bothTerminal(const Console& console);
 
+// The first characters (at most lineCapacity) of the line readLine took last.
+inline std::string_view lineRead(const Console& console) {
+  return {console.line, console.lineLength};
+}
+
 #endif

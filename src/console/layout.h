@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "model/real.h"
+#include "base/real.h"
 
 enum class ElementKind : std::uint8_t {
   Literal,      // text written unchanged
@@ -25,11 +25,21 @@ struct LayoutElement {
 
 using Layout = std::span<const LayoutElement>;
 
-constexpr LayoutElement literal(std::string_view text) { return {ElementKind::Literal, text, 0, 0}; }
-constexpr LayoutElement skip(int n) { return {ElementKind::Skip, {}, n, 0}; }
-constexpr LayoutElement integerField(int w) { return {ElementKind::Integer, {}, w, 0}; }
-constexpr LayoutElement fixedField(int w, int d) { return {ElementKind::Fixed, {}, w, d}; }
-constexpr LayoutElement recordBreak() { return {ElementKind::RecordBreak, {}, 0, 0}; }
+constexpr LayoutElement literal(std::string_view text) {
+  return {ElementKind::Literal, text, 0, 0};
+}
+constexpr LayoutElement skip(int n) {
+  return {ElementKind::Skip, {}, n, 0};
+}
+constexpr LayoutElement integerField(int w) {
+  return {ElementKind::Integer, {}, w, 0};
+}
+constexpr LayoutElement fixedField(int w, int d) {
+  return {ElementKind::Fixed, {}, w, d};
+}
+constexpr LayoutElement recordBreak() {
+  return {ElementKind::RecordBreak, {}, 0, 0};
+}
 
 // One value of a message or input line; the field's kind says which member counts.
 struct FieldValue {
@@ -37,8 +47,12 @@ struct FieldValue {
   Real real;
 };
 
-constexpr FieldValue integerValue(std::int32_t v) { return {v, 0.0f}; }
-constexpr FieldValue realValue(Real v) { return {0, v}; }
+constexpr FieldValue integerValue(std::int32_t v) {
+  return {v, 0.0f};
+}
+constexpr FieldValue realValue(Real v) {
+  return {0, v};
+}
 
 // An input line: its fields and the name that a run-time error report gives it.
 struct InputLayout {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/real.h"
+#include "base/real.h"
 
 enum class ConsoleError : std::uint8_t {
   None,

@@ -15,14 +15,15 @@ using Values = std::array<FieldValue, 8>;
 // Seed line, then the data line of its entry mode; false for any other mode.
 bool readRunLines(SimulationState& state) {
   Console& console = state.console;
+  Dialogue& dialogue = state.dialogue;
   Values v{};
   writeMessage(console, message::seedPrompt);
   readLine(console, inputLine::seed, v);
-  state.entryMode = v[0].integer;
-  state.seed = v[1].integer;
+  dialogue.entryMode = v[0].integer;
+  state.population.seed = v[1].integer;
 
-  RunParameters& run = state.run;
-  if (state.entryMode == 0) {
+  RunParameters& run = state.population.run;
+  if (dialogue.entryMode == frequencyEntry) {
     writeMessage(console, message::frequencyPrompt);
     readLine(console, inputLine::frequencyData, v);
     run.runOption = v[0].integer;
@@ -31,16 +32,16 @@ bool readRunLines(SimulationState& state) {
     run.W0 = v[3].real;
     run.W1 = v[4].real;
     run.W2 = v[5].real;
-    state.enteredF = v[6].real;
-  } else if (state.entryMode == 1) {
+    dialogue.enteredF = v[6].real;
+  } else if (dialogue.entryMode == countEntry) {
     writeMessage(console, message::countPrompt);
     readLine(console, inputLine::countData, v);
     run.runOption = v[0].integer;
-    state.enteredCounts = {v[1].integer, v[2].integer, v[3].integer};
+    dialogue.enteredCounts = {v[1].integer, v[2].integer, v[3].integer};
     run.W0 = v[4].real;
     run.W1 = v[5].real;
     run.W2 = v[6].real;
-    state.enteredF = v[7].real;
+    dialogue.enteredF = v[7].real;
   } else {
     return false;
   }
@@ -51,18 +52,25 @@ std::int32_t readAnswer(SimulationState& state) {
   writeMessage(state.console, message::menuPrompt);
   Values v{};
   readLine(state.console, inputLine::answer, v);
-  state.answer = v[0].integer;
-  return state.answer;
+  state.dialogue.answer = v[0].integer;
+  return state.dialogue.answer;
 }
 
 void writeGenerationReport(SimulationState& state) {
-  const GenerationResult& r = state.result;
-  FieldValue values[] = {
-      integerValue(state.generation), realValue(r.freqABefore),  realValue(r.freqBBefore),
-      integerValue(r.zygotes.aa),     integerValue(r.zygotes.ab), integerValue(r.zygotes.bb),
-      realValue(r.freqAAfter),        realValue(r.freqBAfter),    integerValue(r.survivors.aa),
-      integerValue(r.survivors.ab),   integerValue(r.survivors.bb), integerValue(r.deaths),
-      realValue(r.deltaQ)};
+  const GenerationResult& r = state.population.result;
+  FieldValue values[] = {integerValue(state.dialogue.generation),
+                         realValue(r.freqABefore),
+                         realValue(r.freqBBefore),
+                         integerValue(r.zygotes.aa),
+                         integerValue(r.zygotes.ab),
+                         integerValue(r.zygotes.bb),
+                         realValue(r.freqAAfter),
+                         realValue(r.freqBAfter),
+                         integerValue(r.survivors.aa),
+                         integerValue(r.survivors.ab),
+                         integerValue(r.survivors.bb),
+                         integerValue(r.deaths),
+                         realValue(r.deltaQ)};
   writeMessage(state.console, message::generationReport, values);
 }
 
@@ -72,27 +80,69 @@ void changeFitness(SimulationState& state) {
   writeMessage(state.console, message::newFitnessPrompt);
   Values v{};
   readLine(state.console, inputLine::newFitness, v);
-  RunParameters candidate = state.run;
+  Population& population = state.population;
+  RunParameters candidate = population.run;
   candidate.W0 = v[0].real;
   candidate.W1 = v[1].real;
   candidate.W2 = v[2].real;
   if (largestFitness(candidate) == 0) {
-    FieldValue values[] = {integerValue(zeroFitnessCondition)};
+    FieldValue values[] = {integerValue(illegalInput::zeroLargestFitness)};
     writeMessage(state.console, message::illegalInput, values);
     return;
   }
-  state.run = candidate;
-  normaliseFitness(state);
+  population.run = candidate;
+  normaliseFitness(population);
 }
 
 enum class RunEnd : std::uint8_t { Finished, StartOver, Exit };
 
-RunEnd runGenerations(SimulationState& state) {
-  const bool reports = state.run.runOption < 2;
-  for (state.generation = 1; state.generation <= state.generationLimit; ++state.generation) {
-    if (runGeneration(state, state.generation)) break;  // absorbed or extinct
+enum class MenuChoice : std::uint8_t {
+  Report,     // write this generation's report
+  StartOver,  // back to the seed prompt
+  Exit,
+};
+
+// Menu answers; every negative answer exits, and 4 to 99 go on like 0
+// without the column header.
+constexpr std::int32_t headerAndReport = 0;
+constexpr std::int32_t startOver = 1;
+constexpr std::int32_t showPlot = 2;
+constexpr std::int32_t newFitness = 3;
+// The first prompt exits only on exactly this answer.
+constexpr std::int32_t exitAtFirstPrompt = -1;
+
+constexpr std::int32_t generationsBetweenMenus = 10;
+
+// The menu shown every ten generations.
+MenuChoice runMenu(SimulationState& state) {
+  for (;;) {
+    std::int32_t answer = readAnswer(state);
+    if (answer < 0) return MenuChoice::Exit;
+    if (answer == headerAndReport) {
+      writeMessage(state.console, message::columnHeader);
+      return MenuChoice::Report;
+    }
+    if (answer == startOver) return MenuChoice::StartOver;
+    if (answer == showPlot) {
+      plotFrequency(state.screen, state.console, state.population.plotHistory,
+                    state.dialogue.generation - 1);
+    } else if (answer == newFitness) {
+      changeFitness(state);
+    } else {
+      return MenuChoice::Report;
+    }
+  }
+}
+
+RunEnd runGenerations(SimulationState& state, GenerationStep step) {
+  Dialogue& dialogue = state.dialogue;
+  const bool reports = reportsGenerations(state.population.run.runOption);
+  for (dialogue.generation = 1; dialogue.generation <= dialogue.generationLimit;
+       ++dialogue.generation) {
+    const std::int32_t g = dialogue.generation;
+    if (step(state.population, g)) break;  // absorbed or extinct
     if (!reports) continue;
-    if (state.generation != 1 && (state.generation - 1) % 10 == 0) {
+    if (g != 1 && (g - 1) % generationsBetweenMenus == 0) {
       MenuChoice choice = runMenu(state);
       if (choice == MenuChoice::Exit) return RunEnd::Exit;
       if (choice == MenuChoice::StartOver) return RunEnd::StartOver;
@@ -102,63 +152,48 @@ RunEnd runGenerations(SimulationState& state) {
   return RunEnd::Finished;
 }
 
-}  // namespace
-
-MenuChoice runMenu(SimulationState& state) {
-  for (;;) {
-    std::int32_t answer = readAnswer(state);
-    if (answer < 0) return MenuChoice::Exit;
-    if (answer == 0) {
-      writeMessage(state.console, message::columnHeader);
-      return MenuChoice::Report;
-    }
-    if (answer == 1) return MenuChoice::StartOver;
-    if (answer == 2) {
-      plotFrequency(state, state.plotHistory, state.generation - 1);
-    } else if (answer == 3) {
-      changeFitness(state);
-    } else {
-      return MenuChoice::Report;
-    }
-  }
-}
-
+// The end of a run: listing, message, wait and plot.
 void finishRun(SimulationState& state) {
   Console& console = state.console;
-  state.finalGeneration = state.generation;
-  state.trajectoryCount = trajectoryCountFor(state.finalGeneration);
-  if (state.run.runOption >= 2) {
+  Dialogue& dialogue = state.dialogue;
+  const Population& population = state.population;
+  dialogue.finalGeneration = dialogue.generation;
+  dialogue.trajectoryCount = trajectoryCountFor(dialogue.finalGeneration);
+  if (!reportsGenerations(population.run.runOption)) {
     std::array<FieldValue, trajectoryLength> values;
-    for (std::int32_t k = 0; k < state.trajectoryCount; ++k)
-      values[k] = realValue(state.trajectory[k]);
+    for (std::int32_t k = 0; k < dialogue.trajectoryCount; ++k)
+      values[k] = realValue(population.trajectory[k]);
     writeMessage(console, message::trajectoryListing,
                  std::span<const FieldValue>{values.data(),
-                                             static_cast<std::size_t>(state.trajectoryCount)});
+                                             static_cast<std::size_t>(dialogue.trajectoryCount)});
   }
-  if (state.outcome == RunOutcome::LimitReached) return;
-  if (state.outcome == RunOutcome::Extinction) {
-    FieldValue values[] = {integerValue(state.finalGeneration)};
+  if (population.outcome == RunOutcome::LimitReached) return;
+  if (population.outcome == RunOutcome::Extinction) {
+    FieldValue values[] = {integerValue(dialogue.finalGeneration)};
     writeMessage(console, message::extinction, values);
     return;
   }
-  const Real freqB = state.result.freqBAfter;
-  FieldValue values[] = {realValue(freqB), integerValue(state.finalGeneration)};
+  const Real freqB = population.result.freqBAfter;
+  FieldValue values[] = {realValue(freqB), integerValue(dialogue.finalGeneration)};
   if (freqB == 1) writeMessage(console, message::fixation, values);
   if (freqB == 0) writeMessage(console, message::loss, values);
   readLine(console, inputLine::waitLine, {});
-  plotFrequency(state, state.plotHistory, plotLength);
+  plotFrequency(state.screen, console, population.plotHistory, plotLength);
 }
 
-void runDialogue(SimulationState& state) {
+}  // namespace
+
+void runDialogue(SimulationState& state, GenerationStep step) {
   writeMessage(state.console, message::banner);
   for (;;) {  // the seed prompt: the start-over point
     if (!readRunLines(state)) continue;
     if (!takeInitialConditions(state)) continue;
     std::int32_t answer = readAnswer(state);
-    if (answer == -1) return;
-    if (answer == 1) continue;
-    if (answer == 0 && state.run.runOption < 2) writeMessage(state.console, message::columnHeader);
-    RunEnd end = runGenerations(state);
+    if (answer == exitAtFirstPrompt) return;
+    if (answer == startOver) continue;
+    if (answer == headerAndReport && reportsGenerations(state.population.run.runOption))
+      writeMessage(state.console, message::columnHeader);
+    RunEnd end = runGenerations(state, step);
     if (end == RunEnd::Exit) return;
     if (end == RunEnd::Finished) finishRun(state);
   }

@@ -16,12 +16,12 @@ void countGenotype(GenotypeCounts& counts, int genotype) {
 
 // One zygote drawn call by call, for a stream that is not yet running:
 // state 0 reads the seed at every draw, and a negative seed's first step wraps.
-void formZygote(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  UniformGenerator& generator = state.generator;
-  const std::int32_t seed = state.seed;
-  const Real pool = state.poolFrequencyA;
-  const Real F = state.run.F;
-  const Real death[3] = {state.death.s0, state.death.s1, state.death.s2};
+void formZygote(Population& population, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  UniformGenerator& generator = population.generator;
+  const std::int32_t seed = population.seed;
+  const Real pool = population.poolFrequencyA;
+  const Real F = population.run.F;
+  const Real death[3] = {population.death.s0, population.death.s1, population.death.s2};
   Real u1 = nextUniform(generator, seed);
   Real u2 = nextUniform(generator, seed);
   if (F > 0 && nextUniform(generator, seed) <= F) u2 = u1;  // the second allele copies the first
@@ -32,25 +32,26 @@ void formZygote(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts&
 }
 
 // Draws the generation's zygotes: one by one until the stream runs, then in blocks.
-void formZygotes(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  const std::int32_t total = std::max(state.run.N, 1);  // the test follows each zygote
+void formZygotes(Population& population, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  const std::int32_t total = std::max(population.run.N, 1);  // the test follows each zygote
   std::int32_t formed = 0;
-  for (; formed < total && !isRunningState(state.generator.state); ++formed)
-    formZygote(state, zygotes, survivors);
+  for (; formed < total && !isRunningState(population.generator.state); ++formed)
+    formZygote(population, zygotes, survivors);
   if (formed == total) return;
-  const StateBounds bounds = stateBounds(state.poolFrequencyA, state.run.F, state.death);
-  const int draws = state.run.F > 0 ? 4 : 3;
-  state.generator.state =
-      formZygoteRun(state.generator.state, total - formed, draws, bounds, zygotes, survivors);
+  const StateBounds bounds =
+      stateBounds(population.poolFrequencyA, population.run.F, population.death);
+  const int draws = population.run.F > 0 ? 4 : 3;
+  population.generator.state =
+      formZygoteRun(population.generator.state, total - formed, draws, bounds, zygotes, survivors);
 }
 
 }  // namespace
 
-bool runGeneration(SimulationState& state, std::int32_t g) {
-  GenerationResult& r = state.result;
+bool runGeneration(Population& population, std::int32_t g) {
+  GenerationResult& r = population.result;
   r.zygotes = {0, 0, 0};
   r.survivors = {0, 0, 0};
-  formZygotes(state, r.zygotes, r.survivors);
+  formZygotes(population, r.zygotes, r.survivors);
   const GenotypeCounts& counts = r.zygotes;
   const GenotypeCounts& alive = r.survivors;
   r.zygoteTotal = counts.aa + counts.ab + counts.bb;
@@ -59,23 +60,23 @@ bool runGeneration(SimulationState& state, std::int32_t g) {
   Wide b = 1.0L - x;  // from the unrounded X
   r.freqABefore = static_cast<Real>(x);
   r.freqBBefore = static_cast<Real>(b);
-  r.deltaQ = static_cast<Real>(b - static_cast<Wide>(state.previousQ));
-  state.previousQ = r.freqBBefore;
+  r.deltaQ = static_cast<Real>(b - static_cast<Wide>(population.previousQ));
+  population.previousQ = r.freqBBefore;
 
   r.survivorTotal = alive.aa + alive.ab + alive.bb;
   r.deaths = r.zygoteTotal - r.survivorTotal;
   if (r.survivorTotal == 0) {  // extinct: no frequency after selection exists
     r.freqAAfter = 0;
     r.freqBAfter = 0;
-    state.outcome = RunOutcome::Extinction;
+    population.outcome = RunOutcome::Extinction;
     return true;
   }
 
   Wide y = static_cast<Wide>(2 * alive.aa + alive.ab) / static_cast<Wide>(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
   r.freqBAfter = static_cast<Real>(1.0L - y);
-  state.poolFrequencyA = r.freqAAfter;
+  population.poolFrequencyA = r.freqAAfter;
 
-  recordGeneration(state, g, r.freqBAfter);
-  return testAbsorption(state, g, r.freqAAfter, r.freqBAfter);
+  recordGeneration(population, g, r.freqBAfter);
+  return testAbsorption(population, g, r.freqAAfter, r.freqBAfter);
 }

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
-#include "model/simulation_state.h"
+#include "model/population.h"
 
-// Computes generation g into state.result, replaces the gene pool, records
-// the histories; true when the run ends here (fixation, loss or extinction).
-bool runGeneration(SimulationState& state, std::int32_t g);
+// Computes generation g into population.result, replaces the gene pool,
+// records the histories; true when the run ends here (fixation, loss or
+// extinction).
+bool runGeneration(Population& population, std::int32_t g);
+
+// A generation step: runGeneration, or another computing the same.
+using GenerationStep = bool (*)(Population& population, std::int32_t g);
 
 #endif

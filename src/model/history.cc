@@ -1,19 +1,19 @@
 #include "model/history.h"
 
-void recordGeneration(SimulationState& state, std::int32_t g, Real freqBAfter) {
-  if (g >= 1 && g <= trajectoryLength) state.trajectory[g - 1] = freqBAfter;
-  if (g >= 1 && g <= plotLength) state.plotHistory[g - 1] = freqBAfter;
+void recordGeneration(Population& population, std::int32_t g, Real freqBAfter) {
+  if (g >= 1 && g <= trajectoryLength) population.trajectory[g - 1] = freqBAfter;
+  if (g >= 1 && g <= plotLength) population.plotHistory[g - 1] = freqBAfter;
 }
 
-bool testAbsorption(SimulationState& state, std::int32_t g, Real freqAAfter, Real freqBAfter) {
+bool testAbsorption(Population& population, std::int32_t g, Real freqAAfter, Real freqBAfter) {
   Wide product = static_cast<Wide>(freqAAfter) * static_cast<Wide>(freqBAfter);  // exact
-  state.alleleProduct = static_cast<Real>(product);
+  population.alleleProduct = static_cast<Real>(product);
   if (product != 0) {
-    state.outcome = RunOutcome::LimitReached;
+    population.outcome = RunOutcome::LimitReached;
     return false;
   }
-  for (std::int32_t k = g + 1; k <= plotLength; ++k) state.plotHistory[k - 1] = freqBAfter;
-  state.outcome = freqBAfter == 1 ? RunOutcome::Fixation : RunOutcome::Loss;
+  for (std::int32_t k = g + 1; k <= plotLength; ++k) population.plotHistory[k - 1] = freqBAfter;
+  population.outcome = freqBAfter == 1 ? RunOutcome::Fixation : RunOutcome::Loss;
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/generator.h"
-#include "model/simulation_state.h"
+#include "model/population.h"
 #include "model/zygote_run.h"
 
 // Every draw of a block is the block's starting state times a fixed power

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/simulation_state.h"
+#include "model/population.h"
 
 // The comparisons of one generation, moved from draws to states: since a
 // draw grows with its state, a draw is at most poolFrequencyA exactly when

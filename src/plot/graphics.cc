@@ -36,18 +36,15 @@ void plotPixel(GraphicsScreen& screen, int x, int y) {
 }
 
 void setColour(GraphicsScreen& screen, std::int16_t colour) {
-  recordCall(screen, GraphicsOperation::SetColour, {colour});
   screen.colour = static_cast<std::uint8_t>(colour & 15);
 }
 
 void moveTo(GraphicsScreen& screen, std::int16_t x, std::int16_t y) {
-  recordCall(screen, GraphicsOperation::MoveTo, {x, y});
   screen.x = x;
   screen.y = y;
 }
 
 void lineTo(GraphicsScreen& screen, std::int16_t x, std::int16_t y) {
-  recordCall(screen, GraphicsOperation::LineTo, {x, y});
   if (screen.graphics) {
     // Each column (row, when steep) from end to end takes the pixel nearest the
     // exact line, a half rounded toward larger y (x); so both ends are drawn and
@@ -78,7 +75,6 @@ void lineTo(GraphicsScreen& screen, std::int16_t x, std::int16_t y) {
 
 void drawEllipse(GraphicsScreen& screen, std::int16_t control, std::int16_t x1, std::int16_t y1,
                  std::int16_t x2, std::int16_t y2) {
-  recordCall(screen, GraphicsOperation::DrawEllipse, {control, x1, y1, x2, y2});
   if (!screen.graphics || (control != ellipseFilled && control != ellipseOutline)) return;
   int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
   int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;

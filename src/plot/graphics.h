@@ -57,25 +57,6 @@ struct PlacedText {
   std::string text;
 };
 
-enum class GraphicsOperation : std::uint8_t {
-  SetVideoMode,
-  SetColour,
-  MoveTo,
-  LineTo,
-  DrawEllipse,
-  RegisterFonts,
-  SetFont,
-  OutputText,
-  ShowScreen,
-};
-
-// One operation as called, for tests that check the calls of a whole plot.
-struct GraphicsCall {
-  GraphicsOperation operation;
-  std::array<std::int16_t, 5> arguments;  // in call order, unused ones 0
-  std::string text;                       // file name, font options or text
-};
-
 // Every field zero is a valid screen in the start-up mode.
 struct GraphicsScreen {
   Console* console;  // the terminal it is shown on; null: drawn in memory only
@@ -88,12 +69,12 @@ struct GraphicsScreen {
   int font;                       // index into `fonts`; -1 none
 
   std::array<std::uint8_t, screenPixels> pixels;  // colour indices, row by row
-
-  std::vector<GraphicsCall>* calls;  // when set, every operation is appended to it
+  // The texts drawn since the graphics mode was set, and the pixels they
+  // last set: a picture of character cells shows them as characters.
+  std::vector<PlacedText> texts;
+  std::bitset<screenPixels> textPixels;
 
   // private
-  std::bitset<screenPixels> textPixels;  // pixels last set by outputText
-  std::vector<PlacedText> texts;         // since the graphics mode was set
   TerminalDisplay display;
 };
 
@@ -134,12 +115,6 @@ inline std::uint8_t pixelAt(const GraphicsScreen& screen, int x, int y) {
 }
 
 // private
-
-// Appends the call to screen.calls when a test asked for them.
-inline void recordCall(GraphicsScreen& screen, GraphicsOperation operation,
-                       std::array<std::int16_t, 5> arguments = {}, std::string_view text = {}) {
-  if (screen.calls != nullptr) screen.calls->push_back({operation, arguments, std::string(text)});
-}
 
 // Sets one pixel in the current colour; outside the screen nothing happens.
 void plotPixel(GraphicsScreen& screen, int x, int y);

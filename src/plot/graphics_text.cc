@@ -4,20 +4,17 @@
 #include "plot/graphics.h"
 
 int registerFonts(GraphicsScreen& screen, const char* fileName) {
-  recordCall(screen, GraphicsOperation::RegisterFonts, {}, fileName);
   screen.fonts = readFontFile(fileName);
   screen.font = -1;  // the old selection pointed into the old list
   return static_cast<int>(screen.fonts.size());
 }
 
 int setFont(GraphicsScreen& screen, std::string_view options) {
-  recordCall(screen, GraphicsOperation::SetFont, {}, options);
   screen.font = selectFont(screen.fonts, options);
   return screen.font;
 }
 
 void outputText(GraphicsScreen& screen, std::string_view text) {
-  recordCall(screen, GraphicsOperation::OutputText, {screen.x, screen.y}, text);
   if (!screen.graphics || screen.font < 0 || screen.font >= static_cast<int>(screen.fonts.size()))
     return;
   const RasterFont& font = screen.fonts[static_cast<std::size_t>(screen.font)];

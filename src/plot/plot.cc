@@ -1,34 +1,34 @@
 #include "plot/plot.h"
 
 #include "console/messages.h"
-#include "plot/graphics.h"
 #include "plot/plot_frame.h"
 
 PlotPoint plotPoint(std::int32_t k, Real q) {
-  using namespace plotLayout;
+  const PlotLayout& l = plotLayout;
   // Evaluated from the stored float in extended precision and truncated
   // toward zero: 0.3f gives 299, not 300.
-  Wide y = (1.0L - static_cast<Wide>(q)) * pixelsPerUnit + static_cast<Wide>(areaTop);
-  return {areaLeft + pixelsPerGeneration * k, static_cast<std::int32_t>(y)};
+  Wide y = (1.0L - static_cast<Wide>(q)) * static_cast<Wide>(l.pixelsPerUnit) +
+           static_cast<Wide>(l.areaTop);
+  return {l.areaLeft + l.pixelsPerGeneration * k, static_cast<std::int32_t>(y)};
 }
 
-void plotFrequency(SimulationState& state, const PlotHistory& history, std::int32_t count) {
-  if (count > plotLength) count = plotLength;  // no lower bound: 0 or less plots no data
+void plotFrequency(GraphicsScreen& screen, Console& console, PlotValues history,
+                   std::int32_t count) {
+  if (count > plotLayout.generations) count = plotLayout.generations;  // no lower bound
   PlotPoints points{};
   for (std::int32_t k = 1; k <= count; ++k) points[k - 1] = plotPoint(k, history[k - 1]);
-  drawPlotWindow(state, points, count, plotLayout::markHalfSize, plotLayout::joinFlag);
+  drawPlotWindow(screen, console, points, count, plotLayout.markHalfSize, plotLayout.joinFlag);
 }
 
-void drawPlotWindow(SimulationState& state, const PlotPoints& points, std::int32_t count,
-                    std::int32_t markHalfSize, char joinFlag) {
-  using namespace plotLayout;
-  GraphicsScreen& screen = state.screen;
+void drawPlotWindow(GraphicsScreen& screen, Console& console, const PlotPoints& points,
+                    std::int32_t count, std::int32_t markHalfSize, char joinFlag) {
+  const PlotLayout& l = plotLayout;
   setVideoMode(screen, graphicsMode);
-  drawFrame(screen, frameLeft, frameTop, frameRight, frameBottom, frameColour);
-  drawAxes(screen, areaLeft, areaRight, frameBottom, areaTop, areaBottom, frameLeft);
-  drawDataPoints(screen, dataColour, points, count, markHalfSize, joinFlag);
+  drawFrame(screen, l.frameLeft, l.frameTop, l.frameRight, l.frameBottom, l.frameColour);
+  drawAxes(screen, l.areaLeft, l.areaRight, l.frameBottom, l.areaTop, l.areaBottom, l.frameLeft);
+  drawDataPoints(screen, l.dataColour, points, count, markHalfSize, joinFlag);
   showScreen(screen);
-  readLine(state.console, inputLine::waitLine, {});
+  readLine(console, inputLine::waitLine, {});
   setVideoMode(screen, startupMode);
 }
 

@@ -4,11 +4,6 @@
 
 namespace {
 
-constexpr std::int32_t tickHalfLength = 5;
-constexpr std::int32_t generationsPerTick = 10;
-constexpr std::int32_t pixelsPerGeneration = 7;
-constexpr std::int32_t pixelsPerTenth = 40;
-
 void textAt(GraphicsScreen& screen, std::int32_t x, std::int32_t y, const char* text) {
   moveTo(screen, narrow(x), narrow(y));
   outputText(screen, text);
@@ -35,24 +30,28 @@ void drawFrame(GraphicsScreen& screen, std::int32_t left, std::int32_t top, std:
 void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRight,
               std::int32_t frameBottom, std::int32_t areaTop, std::int32_t areaBottom,
               std::int32_t frameLeft) {
-  const std::int32_t t = tickHalfLength;
+  const PlotLayout& l = plotLayout;
+  const std::int32_t t = l.tickHalfLength;
   registerFonts(screen, plotFontFile);
   setFont(screen, plotFontOptions);
-  textAt(screen, (areaLeft + areaRight) / 2 - 50, areaBottom + 28, "Generation");
-  textAt(screen, areaLeft - 80, (areaTop + areaBottom) / 2 - 10, "f(B)");
+  textAt(screen, (areaLeft + areaRight) / 2 + l.xTitle.dx, areaBottom + l.xTitle.dy, "Generation");
+  textAt(screen, areaLeft + l.yTitle.dx, (areaTop + areaBottom) / 2 + l.yTitle.dy, "f(B)");
 
-  for (std::int32_t g = 0; g <= 60; g += generationsPerTick) {  // across the bottom side
-    std::int32_t x = areaLeft + pixelsPerGeneration * g;
+  for (std::int32_t g = 0; g <= l.generations; g += l.generationsPerTick) {  // the bottom side
+    std::int32_t x = areaLeft + l.pixelsPerGeneration * g;
     tick(screen, x, frameBottom - t, x, frameBottom + t);
-    char label[4];
+    char label[12];
     std::snprintf(label, sizeof label, "%d", g);
-    textAt(screen, x - (g == 0 ? 6 : 10), frameBottom + t + 3, label);
+    std::int32_t left = g < 10 ? l.xLabelLeftOfZero : l.xLabelLeftOfTwoDigits;
+    textAt(screen, x - left, frameBottom + t + l.xLabelBelow, label);
   }
-  for (std::int32_t m = 0; m <= 10; ++m) {  // across the left side, 1.0 at the top
-    std::int32_t y = areaTop + pixelsPerTenth * m;
+  const std::int32_t tenth = l.pixelsPerUnit / l.tenthsPerUnit;
+  for (std::int32_t m = 0; m <= l.tenthsPerUnit; ++m) {  // the left side, 1.0 at the top
+    std::int32_t y = areaTop + tenth * m;
     tick(screen, frameLeft - t, y, frameLeft + t, y);
-    char label[4] = {static_cast<char>('0' + (10 - m) / 10), '.',
-                     static_cast<char>('0' + (10 - m) % 10), '\0'};
-    textAt(screen, areaLeft - 35, y - 8, label);
+    const std::int32_t tenths = l.tenthsPerUnit - m;
+    char label[4] = {static_cast<char>('0' + tenths / 10), '.',
+                     static_cast<char>('0' + tenths % 10), '\0'};
+    textAt(screen, areaLeft + l.yLabel.dx, y + l.yLabel.dy, label);
   }
 }

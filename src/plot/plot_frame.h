@@ -5,18 +5,14 @@
 #include <cstdint>
 
 #include "plot/graphics.h"
-
-// Positions are computed in 32 bits and handed to the graphics operations in 16.
-inline std::int16_t narrow(std::int32_t v) { return static_cast<std::int16_t>(v); }
-
-inline constexpr const char* plotFontFile = "helvb.fon";  // in the working directory
-inline constexpr const char* plotFontOptions = "t'helv'h18w9";
+#include "plot/plot_layout.h"
 
 // The outline of the frame in the given colour, which stays the current colour.
 void drawFrame(GraphicsScreen& screen, std::int32_t left, std::int32_t top, std::int32_t right,
                std::int32_t bottom, std::int32_t colour);
 
-// Titles, ticks and labels of both axes, in the current colour.
+// Titles, ticks and labels of both axes, in the current colour; the ticks'
+// lengths, steps and the labels' offsets are those of plotLayout.
 void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRight,
               std::int32_t frameBottom, std::int32_t areaTop, std::int32_t areaBottom,
               std::int32_t frameLeft);

@@ -11,7 +11,6 @@
 #include "plot/terminal_display.h"
 
 bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
-  recordCall(screen, GraphicsOperation::SetVideoMode, {mode});
   if (mode == startupMode) {
     screen.graphics = false;
     if (screen.console != nullptr) giveTerminalBack(screen.display, *screen.console);
@@ -35,7 +34,6 @@ bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
 }
 
 void showScreen(GraphicsScreen& screen) {
-  recordCall(screen, GraphicsOperation::ShowScreen);
   if (!screen.graphics || screen.console == nullptr) return;
   const TerminalDisplay& display = screen.display;
   std::string bytes;

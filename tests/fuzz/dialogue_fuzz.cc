@@ -4,23 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
-#include "driver/dialogue.h"
 #include "memory_files.h"
-#include "model/simulation_state.h"
+#include "support/in_process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   MemoryFiles& files = memoryFiles();
   loadInput(files, data, size);
-  auto state = std::make_unique<SimulationState>();  // every field zero, as at program start
-  openMemoryConsole(state->console, files);
-  int status = -1;
-  try {
-    runDialogue(*state);
-    stopProgram(state->console);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
+  auto state = std::make_unique<SimulationState>();
+  startInProcess(*state, files.input, files.output, files.error);
+  const int status = runInProcess(*state);
   constexpr std::string_view stop = "Stop - Program terminated.\r\n";
   std::string last = fileTail(files.output, stop.size());
   if (status == 0) {

@@ -43,7 +43,7 @@ void readEveryLine(const InputLayout& layout) {
         if (element.kind == ElementKind::Integer || element.kind == ElementKind::Fixed) ++k;
       }
     }
-  } catch (const ProgramEnd& end) {
+  } catch (const ProgramExit& end) {
     status = end.status;
   }
   require(status == 1, "a failed read did not end with status 1");

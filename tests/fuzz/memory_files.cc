@@ -15,10 +15,6 @@ int memoryFile(const char* name) {
   return fd;
 }
 
-[[noreturn]] void throwEnd(int status) {
-  throw ProgramEnd{status};
-}
-
 }  // namespace
 
 MemoryFiles& memoryFiles() {
@@ -50,7 +46,7 @@ void rewindInput(MemoryFiles& files) {
 
 void openMemoryConsole(Console& console, const MemoryFiles& files) {
   openConsole(console, files.input, files.output, files.error);
-  console.exitProcess = throwEnd;
+  console.exitProcess = throwProgramExit;
 }
 
 std::size_t fileSize(int fd) {

@@ -1,5 +1,4 @@
-// Memory files that stand in for the console's descriptors in a fuzz target,
-// and the end of the program turned into an exception.
+// Memory files that stand in for the console's descriptors in a fuzz target.
 #ifndef VARNIX_TESTS_FUZZ_MEMORY_FILES_H
 #define VARNIX_TESTS_FUZZ_MEMORY_FILES_H
 
@@ -9,11 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-
-// Thrown in place of ending the process.
-struct ProgramEnd {
-  int status;
-};
+#include "support/in_process.h"
 
 struct MemoryFiles {
   int input;
@@ -30,7 +25,7 @@ void loadInput(MemoryFiles& files, const std::uint8_t* bytes, std::size_t size);
 // Empties the output and the error file and reads the input again from the start.
 void rewindInput(MemoryFiles& files);
 
-// Binds `console` to the files, with the end of the program throwing ProgramEnd.
+// Binds `console` to the files, with the end of the program throwing ProgramExit.
 void openMemoryConsole(Console& console, const MemoryFiles& files);
 
 // The size of a file and its last `count` bytes (or all of it when shorter).

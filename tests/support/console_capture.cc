@@ -26,8 +26,6 @@ std::string readAll(int fd) {
   return text;
 }
 
-[[noreturn]] void throwExit(int status) { throw ProgramExit{status}; }
-
 }  // namespace
 
 CapturedConsole captureConsole(std::string_view input) {
@@ -44,7 +42,7 @@ CapturedConsole captureConsole(std::string_view input) {
   captured.errorFd = memoryFile("error");
   captured.console = std::make_unique<Console>();
   openConsole(*captured.console, captured.inputFd, captured.outputFd, captured.errorFd);
-  captured.console->exitProcess = throwExit;
+  captured.console->exitProcess = throwProgramExit;
   return captured;
 }
 
@@ -53,7 +51,9 @@ std::string capturedOutput(CapturedConsole& captured) {
   return readAll(captured.outputFd);
 }
 
-std::string capturedError(CapturedConsole& captured) { return readAll(captured.errorFd); }
+std::string capturedError(CapturedConsole& captured) {
+  return readAll(captured.errorFd);
+}
 
 void closeCapture(CapturedConsole& captured) {
   for (int fd : {captured.inputFd, captured.outputFd, captured.errorFd})

@@ -7,11 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-
-// Thrown in place of ending the process.
-struct ProgramExit {
-  int status;
-};
+#include "support/in_process.h"
 
 struct CapturedConsole {
   std::unique_ptr<Console> console;

@@ -1,0 +1,92 @@
+// The population model's record: the run's values, the random stream, the
+// gene pool, the last generation's result and the histories of the run.
+#ifndef VARNIX_MODEL_POPULATION_H
+#define VARNIX_MODEL_POPULATION_H
+
+#include <array>
+#include <cstdint>
+
+#include "base/real.h"
+
+// The first column of the data line: which values a run takes from it.
+using RunOption = std::int32_t;
+inline constexpr RunOption freshValues = 0;     // every value from the line
+inline constexpr RunOption reusedValues = 1;    // q, N, F and the fitness remembered
+inline constexpr RunOption silentRun = 2;       // as 1, without generation reports
+inline constexpr RunOption shortSilentRun = 3;  // as 2, for 60 generations
+inline constexpr RunOption lastRunOption = shortSilentRun;
+
+// Options 0 and 1 report every generation and show the menu.
+constexpr bool reportsGenerations(RunOption option) {
+  return option < silentRun;
+}
+
+struct GenotypeCounts {
+  std::int32_t aa;
+  std::int32_t ab;
+  std::int32_t bb;
+};
+
+// The values of one data line and of the run it starts.
+struct RunParameters {
+  RunOption runOption;
+  Real q;
+  std::int32_t N;
+  Real W0, W1, W2;
+  Real F;
+};
+
+// The probability that a zygote of AA, AB or BB dies: 1 minus its relative fitness.
+struct DeathProbability {
+  Real s0, s1, s2;
+};
+
+struct GenerationResult {
+  GenotypeCounts zygotes;
+  GenotypeCounts survivors;
+  std::int32_t zygoteTotal;
+  std::int32_t survivorTotal;
+  Real freqABefore, freqBBefore;
+  Real freqAAfter, freqBAfter;
+  std::int32_t deaths;
+  Real deltaQ;
+};
+
+struct UniformGenerator {
+  std::int32_t state;  // 0 until the first draw takes the seed
+};
+
+inline constexpr int trajectoryLength = 1000;
+inline constexpr int plotLength = 60;
+
+// f[B] after selection by generation: entry g - 1 holds generation g.
+using TrajectoryHistory = std::array<Real, trajectoryLength>;
+using PlotHistory = std::array<Real, plotLength>;
+
+enum class RunOutcome : std::uint8_t {
+  LimitReached,
+  Fixation,
+  Loss,
+  Extinction,  // a generation in which no zygote survived
+};
+
+// Every field zero is the state at program start.
+struct Population {
+  // The run's values, set from the data line; the death probabilities carry
+  // over from run to run.
+  std::int32_t seed;  // read by the generator while its state is 0
+  RunParameters run;
+  DeathProbability death;
+
+  UniformGenerator generator;  // carries over from run to run
+  Real poolFrequencyA;         // f[A] of the gene pool the next zygotes come from
+  Real previousQ;              // f[B] before selection of the previous generation
+  GenerationResult result;     // of the latest generation
+
+  TrajectoryHistory trajectory;
+  PlotHistory plotHistory;
+  Real alleleProduct;  // f[A] x f[B] after selection: 0 once absorbed
+  RunOutcome outcome;
+};
+
+#endif
