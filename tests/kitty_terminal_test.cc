@@ -106,6 +106,10 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     KittyTransmission t = readKittyTransmission(ending.shown);
     ASSERT_EQ(t.error, "");
     EXPECT_EQ(t.chunks[0].keys.substr(0, c.placement.size()), c.placement);
+    for (const KittyChunk& chunk : t.chunks) {  // no chunk may be answered
+      EXPECT_NE(("," + chunk.keys + ",").find(",q=2,"), std::string::npos) << chunk.keys;
+      EXPECT_LE(chunk.payload.size(), 4096u);
+    }
     EXPECT_EQ(ending.shown.substr(t.end, c.cursorAfter.size()), c.cursorAfter);
     EXPECT_LT(t.data.size(), 50u * 1024);
     ReadPng png = readPngWithPython(t.data);
