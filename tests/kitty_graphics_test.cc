@@ -72,6 +72,26 @@ TEST(KittyCells, TheLargestFourToThreeSizeAboveTheLastRow) {
   }
 }
 
+TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
+  struct Case {
+    int rows, columns, pixelWidth, pixelHeight;
+    CellPlacement cells;
+    int width, height;
+  };
+  const Case cases[] = {
+      {24, 80, 0, 0, {61, 23}, 640, 480},       // pixels not told: the terminal scales
+      {36, 100, 900, 648, {93, 35}, 640, 480},  // 837 x 630 under the cells: scaled up
+      {24, 80, 720, 432, {61, 23}, 549, 414},   // 61 · 9 and 23 · 18
+      {24, 80, 1000, 432, {80, 23}, 640, 414},  // wider than the picture, not as high
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};
+    PictureSize size = kittyPictureSize(display, c.cells, 640, 480);
+    EXPECT_EQ(size.width, c.width) << c.pixelWidth << " x " << c.pixelHeight;
+    EXPECT_EQ(size.height, c.height) << c.pixelWidth << " x " << c.pixelHeight;
+  }
+}
+
 TEST(Base64, KnownValues) {
   // The examples of RFC 4648.
   const std::pair<std::string_view, std::string_view> cases[] = {

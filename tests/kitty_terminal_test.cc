@@ -55,11 +55,11 @@ Ending endChild(ChildOnPty& child) {
   return ending;
 }
 
-std::vector<std::uint8_t> screenPixels() {
+std::vector<std::uint8_t> scenePixels(int width, int height) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawTestScene(*screen);
-  return reducePicture(*screen, screenWidth, screenHeight, true).pixels;
+  return reducePicture(*screen, width, height, true).pixels;
 }
 
 // Waits until the picture's last chunk has arrived whole.
@@ -76,20 +76,33 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     std::string_view answer;
     std::string_view placement;  // the first chunk's keys before q=2
     std::string_view cursorAfter;
+    int width, height;  // of the PNG
   };
-  // 80 x 24 cells, pixels not told: 61 x 23 cells; 100 x 36 cells of 9 x 18
-  // pixels: 93 x 35 (see KittyCells).
+  // 80 x 24 cells, pixels not told: 61 x 23 cells, the whole screen sent;
+  // 100 x 36 cells of 9 x 18 pixels: 93 x 35, more pixels than the screen;
+  // 80 x 24 cells of 9 x 18: 61 x 23 cells, 549 x 414 pixels (see KittyCells).
   const Case cases[] = {
       {"sixel too",
        {},
        "\033_Gi=31;OK\033\\\033[?62;4c",
        "a=T,f=100,i=31,c=61,r=23,C=1,",
-       "\033[24;1H"},
+       "\033[24;1H",
+       640,
+       480},
       {"no sixel",
        {36, 100, 900, 648},
        "\033_Gi=31;OK\033\\\033[?62c",
        "a=T,f=100,i=31,c=93,r=35,C=1,",
-       "\033[36;1H"},
+       "\033[36;1H",
+       640,
+       480},
+      {"a smaller window",
+       {24, 80, 720, 432},
+       "\033_Gi=31;OK\033\\\033[?62c",
+       "a=T,f=100,i=31,c=61,r=23,C=1,",
+       "\033[24;1H",
+       549,
+       414},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,10 +128,10 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     ReadPng png = readPngWithPython(t.data);
     if (png.readerFound) {
       ASSERT_EQ(png.fault, "");
-      EXPECT_EQ(png.width, screenWidth);
-      EXPECT_EQ(png.height, screenHeight);
+      EXPECT_EQ(png.width, c.width);
+      EXPECT_EQ(png.height, c.height);
       EXPECT_EQ(png.palette.substr(0, 27), "000000,0000aa,00aa00,00aaaa");
-      EXPECT_TRUE(png.pixels == screenPixels());
+      EXPECT_TRUE(png.pixels == scenePixels(c.width, c.height));
     }
     bool found = false;
     EXPECT_EQ(pngcheckFaults(t.data, found), "");

@@ -1,5 +1,6 @@
 #include "plot/kitty_graphics.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "plot/terminal_answers.h"
@@ -51,10 +52,22 @@ CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int h
   // The picture is width / height as wide as high; which side of the room binds?
   if (columns * cellWidth * height <= rows * cellHeight * width) {
     long long r = roundedQuotient(columns * cellWidth * height, cellHeight * width);
-    return {static_cast<int>(columns), static_cast<int>(r < 1 ? 1 : r > rows ? rows : r)};
+    return {static_cast<int>(columns), static_cast<int>(std::clamp(r, 1LL, rows))};
   }
   long long c = roundedQuotient(rows * cellHeight * width, cellWidth * height);
-  return {static_cast<int>(c < 1 ? 1 : c > columns ? columns : c), static_cast<int>(rows)};
+  return {static_cast<int>(std::clamp(c, 1LL, columns)), static_cast<int>(rows)};
+}
+
+PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
+                             int height) {
+  if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.columns <= 0 ||
+      display.rows <= 0)
+    return {width, height};
+  long long coveredWidth =
+      static_cast<long long>(cells.columns) * display.pixelWidth / display.columns;
+  long long coveredHeight = static_cast<long long>(cells.rows) * display.pixelHeight / display.rows;
+  return {static_cast<int>(std::clamp<long long>(coveredWidth, 1, width)),
+          static_cast<int>(std::clamp<long long>(coveredHeight, 1, height))};
 }
 
 std::string base64(std::string_view bytes) {

@@ -39,6 +39,13 @@ struct CellPlacement {
 // taken as twice as high as wide when the window's size in pixels is not known.
 CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height);
 
+// The size in pixels to send a `width` x `height` picture at: the window's
+// pixels under the cells where they are fewer, so that the picture is reduced
+// as a sixel picture is, keeping every one-pixel line, where a terminal's own
+// scaling down would drop some; otherwise the picture's own size.
+PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
+                             int height);
+
 // The PNG file `png` sent as our picture, placed at the top-left cell and
 // scaled by the terminal to `cells`; then the cursor on the row below it.
 // Every chunk asks the terminal not to answer, so no reply reaches the input.

@@ -38,9 +38,10 @@ void showScreen(GraphicsScreen& screen) {
   const TerminalDisplay& display = screen.display;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
-    IndexedPicture picture = reducePicture(screen, screenWidth, screenHeight, true);
-    bytes = kittyPictureBytes(encodePng(picture, screen.palette),
-                              fitPictureInCells(display, screenWidth, screenHeight));
+    CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
+    PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
+    IndexedPicture picture = reducePicture(screen, size.width, size.height, true);
+    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = "\033[H";
