@@ -100,7 +100,7 @@ TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
     ChildOnPty child = startChildOnPty(plotOnTerminal, c.window);
     ASSERT_TRUE(waitFor(child.session, question));
     type(child.session, c.answer);
-    ASSERT_TRUE(waitFor(child.session, sixelEnd));
+    ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
     // While the picture is shown the closing line is read whole and not echoed.
     termios during = terminalModes(child);
     EXPECT_EQ(during.c_lflag & ECHO, 0u);
@@ -204,7 +204,7 @@ TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
     ChildOnPty child = startChildOnPty(plotOnTerminal);
     ASSERT_TRUE(waitFor(child.session, question));
     type(child.session, "\033[?62;4c");
-    ASSERT_TRUE(waitFor(child.session, sixelEnd));
+    ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
     if (c.byKey)
       type(child.session, "\x03");
     else

@@ -270,7 +270,8 @@ TEST(PlotInDialogue, SixelFromTheMenuThenTheMenuPromptAgain) {
   type(session, "2\r");
   ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu)) << visible(session.seen.substr(menu));
   type(session, "\033[?62;4;22c");
-  ASSERT_TRUE(waitFor(session, "\033\\", 5000, menu)) << visible(session.seen.substr(menu));
+  ASSERT_TRUE(waitFor(session, "\033\\", 5000, session.seen.find("\033[c", menu)))
+      << visible(session.seen.substr(menu));
   std::size_t picture = session.seen.find("\033P", menu);
   ASSERT_NE(picture, std::string::npos);
   std::size_t shown = session.seen.size();

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "png_image.h"
+#include "plot/png_encoder.h"
 #include "support/in_process.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +20,9 @@ int main(int argc, char** argv) {
   int quiet = ::open("/dev/null", O_WRONLY);
   startInProcess(*state, STDIN_FILENO, quiet, STDERR_FILENO);  // plots drawn in memory only
   runInProcess(*state);
-  PaletteImage image{screenWidth, screenHeight, {}, {}};
+  IndexedPicture image{screenWidth, screenHeight, {}};
   image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
-  for (const Rgb& c : state->screen.palette) image.palette.push_back({c.r, c.g, c.b});
   std::ofstream out(argv[1], std::ios::binary);
-  out << encodePng(image);
+  out << encodePng(image, state->screen.palette);
   return out ? 0 : 1;
 }

@@ -20,7 +20,7 @@
 
 #include "console/messages.h"
 #include "plot/graphics.h"
-#include "png_image.h"
+#include "plot/png_encoder.h"
 
 namespace {
 
@@ -115,15 +115,14 @@ int main(int argc, char** argv) {
   }
   int scale = argc > 3 ? std::atoi(argv[3]) : 1;
   if (scale < 1 || scale > 8) scale = 1;
-  PaletteImage image{screenWidth * scale, screenHeight * scale, {}, {}};
-  for (const Rgb& rgb : screen->palette) image.palette.push_back({rgb.r, rgb.g, rgb.b});
+  IndexedPicture image{screenWidth * scale, screenHeight * scale, {}};
   image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       image.pixels[static_cast<std::size_t>(y * image.width + x)] =
           pixelAt(*screen, x / scale, y / scale);
   std::ofstream out(argv[2], std::ios::binary);
-  std::string png = encodePng(image);
+  std::string png = encodePng(image, screen->palette);
   out.write(png.data(), static_cast<std::streamsize>(png.size()));
   if (!out) {
     std::cerr << "cannot write " << argv[2] << "\n";

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "plot/kitty_graphics.h"
+
 namespace {
 
 // The numeric parameters of a control sequence; -1 for an empty or
@@ -60,6 +62,15 @@ TerminalAnswers readTerminalAnswers(std::string_view bytes) {
   TerminalAnswers answers{};
   std::size_t i = 0;
   while (i < bytes.size()) {
+    if (bytes.substr(i, 2) == "\033_") {  // ESC _ ... ESC \, the graphics protocol's reply
+      std::size_t end = bytes.find("\033\\", i + 2);
+      bool ok = false;
+      if (end != std::string_view::npos && isKittyReply(bytes.substr(i + 2, end - i - 2), ok)) {
+        answers.kittyGraphics = answers.kittyGraphics || (ok && !answers.attributesAnswered);
+        i = end + 2;
+        continue;
+      }
+    }
     if (bytes[i] != '\033' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       answers.typed += bytes[i++];
       continue;

@@ -10,13 +10,15 @@
 #include <string_view>
 
 // The questions: is the cursor shown (mode 25), the window's size in pixels,
-// and the primary device attributes, which every terminal answers and which
-// therefore come last.
-inline constexpr std::string_view terminalQuestions = "\033[?25$p\033[14t\033[c";
+// the PNG graphics protocol (the query of kitty_graphics.h), and the primary
+// device attributes, which every terminal answers and which therefore come last.
+inline constexpr std::string_view terminalQuestions =
+    "\033[?25$p\033[14t\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[c";
 
 struct TerminalAnswers {
   bool attributesAnswered;  // the device attributes arrived: nothing more to wait for
   bool sixel;               // one of their parameters is exactly 4
+  bool kittyGraphics;       // "OK" to our graphics query came before them
   int pixelWidth;           // the window in pixels; 0 when not told
   int pixelHeight;
   int cursorMode;     // 1 shown, 2 hidden, 0 not told

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/kitty_graphics.h"
 #include "plot/terminal_answers.h"
 
 namespace {
@@ -23,9 +24,11 @@ namespace {
 constexpr int answerTimeoutMs = 500;
 
 constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
-// ST first: it ends a picture's control string that a signal cut short.
-constexpr std::string_view clearAndReset = "\033\\\033[0m\033[H\033[2J";
-constexpr std::string_view resetOnly = "\033\\\033[0m";
+// ST first: it ends a picture's control string that a signal cut short;
+// then a picture the terminal keeps is deleted.
+constexpr std::string_view endString = "\033\\";
+constexpr std::string_view clearAndReset = "\033[0m\033[H\033[2J";
+constexpr std::string_view resetOnly = "\033[0m";
 constexpr std::string_view showCursor = "\033[?25h";
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -36,6 +39,7 @@ constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
 struct Restore {
   volatile std::sig_atomic_t active;       // the terminal is taken over
   volatile std::sig_atomic_t cursorShown;  // the cursor was shown before
+  volatile std::sig_atomic_t keptPicture;  // the terminal may keep a picture of ours
   int fd;
   termios saved;
   struct sigaction previous[signalCount];
@@ -58,6 +62,8 @@ void writeRaw(int fd, std::string_view bytes) {
 void giveBackRaw(std::string_view bytes) {
   if (!restore.active) return;
   restore.active = 0;
+  writeRaw(restore.fd, endString);
+  if (restore.keptPicture) writeRaw(restore.fd, kittyTakeBack);
   writeRaw(restore.fd, bytes);
   if (restore.cursorShown) writeRaw(restore.fd, showCursor);
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
@@ -156,6 +162,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   restore.fd = fd;
   restore.saved = saved;
   restore.cursorShown = 1;
+  restore.keptPicture = 0;
   restore.active = 1;
   if (!restore.exitHookSet) restore.exitHookSet = std::atexit(onExit) == 0;
   installHandlers();
@@ -189,7 +196,10 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     display.pixelWidth = answers.pixelWidth;
     display.pixelHeight = answers.pixelHeight;
   }
-  display.presentation = answers.sixel ? Presentation::Sixel : Presentation::Cells;
+  display.presentation = answers.kittyGraphics ? Presentation::Kitty
+                         : answers.sixel       ? Presentation::Sixel
+                                               : Presentation::Cells;
+  restore.keptPicture = display.presentation == Presentation::Kitty;
   console.openLine = false;  // the screen is cleared
   return true;
 }
@@ -197,6 +207,8 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
 void giveTerminalBack(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None) return;
   display.presentation = Presentation::None;
+  writeBytes(console, endString);
+  if (restore.keptPicture) writeBytes(console, kittyTakeBack);
   writeBytes(console, clearAndReset);
   if (restore.cursorShown) writeBytes(console, showCursor);
   flushOutput(console);  // a refused write ends the program; the exit hook restores

@@ -10,6 +10,7 @@
 
 enum class Presentation : std::uint8_t {
   None,   // the terminal is the dialogue's
+  Kitty,  // the terminal shows PNG pictures sent in its graphics protocol
   Sixel,  // the terminal draws sixel graphics
   Cells,  // a picture of characters
 };

@@ -4,6 +4,8 @@
 
 #include "plot/cell_picture.h"
 #include "plot/graphics.h"
+#include "plot/kitty_graphics.h"
+#include "plot/png_encoder.h"
 #include "plot/reduced_picture.h"
 #include "plot/sixel.h"
 #include "plot/terminal_display.h"
@@ -35,7 +37,12 @@ void showScreen(GraphicsScreen& screen) {
   if (!screen.graphics || screen.console == nullptr) return;
   const TerminalDisplay& display = screen.display;
   std::string bytes;
-  if (display.presentation == Presentation::Sixel) {
+  if (display.presentation == Presentation::Kitty) {
+    CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
+    PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
+    IndexedPicture picture = reducePicture(screen, size.width, size.height, true);
+    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
+  } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = "\033[H";
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);

@@ -1,0 +1,62 @@
+// A plot's screen as the PNG a kitty-protocol terminal is sent, and the chunks.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "plot/graphics.h"
+#include "plot/kitty_graphics.h"
+#include "plot/png_encoder.h"
+#include "plot/reduced_picture.h"
+
+namespace {
+
+// A frame with ticks and 60 discs joined by lines, drawn in memory.
+std::unique_ptr<GraphicsScreen> plotLikeScreen() {
+  auto screen = std::make_unique<GraphicsScreen>();
+  setVideoMode(*screen, graphicsMode);
+  setColour(*screen, 9);
+  moveTo(*screen, 50, 20);
+  for (auto [x, y] : {std::pair{610, 20}, {610, 440}, {50, 440}, {50, 20}}) lineTo(*screen, x, y);
+  for (int k = 0; k <= 10; ++k) {
+    moveTo(*screen, 45, static_cast<std::int16_t>(20 + 42 * k));
+    lineTo(*screen, 55, static_cast<std::int16_t>(20 + 42 * k));
+  }
+  setColour(*screen, 14);
+  moveTo(*screen, 59, 230);
+  for (int k = 1; k <= 60; ++k) {
+    auto x = static_cast<std::int16_t>(50 + 9 * k),
+         y = static_cast<std::int16_t>(230 + (k * 37) % 200);
+    lineTo(*screen, x, y);
+    drawEllipse(*screen, ellipseFilled, static_cast<std::int16_t>(x - 2),
+                static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 2),
+                static_cast<std::int16_t>(y + 2));
+  }
+  return screen;
+}
+
+void encodeScreen(benchmark::State& bench) {
+  auto screen = plotLikeScreen();
+  IndexedPicture picture = reducePicture(*screen, screenWidth, screenHeight, true);
+  std::size_t size = 0;
+  for (auto _ : bench) {
+    std::string png = encodePng(picture, screen->palette);
+    size = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  bench.counters["png_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(encodeScreen)->Unit(benchmark::kMillisecond);
+
+void sendPicture(benchmark::State& bench) {
+  auto screen = plotLikeScreen();
+  std::string png =
+      encodePng(reducePicture(*screen, screenWidth, screenHeight, true), screen->palette);
+  for (auto _ : bench) {
+    std::string sent = kittyPictureBytes(png, {61, 23});
+    benchmark::DoNotOptimize(sent.data());
+  }
+}
+BENCHMARK(sendPicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

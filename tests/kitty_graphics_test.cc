@@ -1,0 +1,150 @@
+// The PNG graphics protocol: the answer that selects it, the size in cells,
+// and the chunks a picture is sent in.
+#include "plot/kitty_graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plot/terminal_answers.h"
+#include "support/kitty_stream.h"
+#include "support/text.h"
+
+namespace {
+
+TEST(KittyAnswers, AnOkToOurIdBeforeTheAttributesSelectsTheProtocol) {
+  struct Case {
+    const char* what;
+    std::string_view bytes;
+    bool kitty, sixel;
+    std::string_view typed;
+  };
+  const Case cases[] = {
+      {"OK, then the attributes", "\033_Gi=31;OK\033\\\033[?62;c", true, false, ""},
+      {"OK and sixel", "\033_Gi=31;OK\033\\\033[?62;4c", true, true, ""},
+      {"an error", "\033_Gi=31;ENOTSUPPORTED:no such thing\033\\\033[?62;4c", false, true, ""},
+      {"OK after the attributes", "\033[?62c\033_Gi=31;OK\033\\", false, false, ""},
+      {"OK with more keys", "\033_Gi=31,p=0;OK\033\\\033[?1c", true, false, ""},
+      {"another id", "\033_Gi=7;OK\033\\\033[?1c", false, false, "\033_Gi=7;OK\033\\"},
+      {"an id that only begins like ours", "\033_Gi=310;OK\033\\\033[?1c", false, false,
+       "\033_Gi=310;OK\033\\"},
+      {"typed around it", "a\033_Gi=31;OK\033\\b\r\033[?1c", true, false, "ab\r"},
+      {"cut short", "\033_Gi=31;O", false, false, "\033_Gi=31;O"},
+      {"not the graphics protocol", "\033_x\033\\\033[?1c", false, false, "\033_x\033\\"},
+  };
+  for (const Case& c : cases) {
+    TerminalAnswers a = readTerminalAnswers(c.bytes);
+    EXPECT_EQ(a.kittyGraphics, c.kitty) << c.what;
+    EXPECT_EQ(a.sixel, c.sixel) << c.what;
+    EXPECT_EQ(visible(a.typed), visible(c.typed)) << c.what;
+  }
+}
+
+TEST(KittyAnswers, TheQueryComesBeforeTheAttributesRequest) {
+  std::size_t query = terminalQuestions.find(kittyQuery);
+  ASSERT_NE(query, std::string_view::npos);
+  EXPECT_EQ(terminalQuestions.substr(query + kittyQuery.size()), "\033[c");
+}
+
+TEST(KittyCells, TheLargestFourToThreeSizeAboveTheLastRow) {
+  struct Case {
+    int rows, columns, pixelWidth, pixelHeight;
+    int expectedColumns, expectedRows;
+  };
+  const Case cases[] = {
+      // Pixels not told: cells 1 x 2. 80 x 23 free; 23 rows are 46 widths high,
+      // which hold 46 · 4/3 = 61.3 widths.
+      {24, 80, 0, 0, 61, 23},
+      // Cells of 9 x 18: 35 rows are 630 pixels, 840 wide for 4:3, 93.3 cells.
+      {36, 100, 900, 648, 93, 35},
+      // Cells of 8 x 20: 23 rows are 460 pixels, 613.3 wide, 76.7 cells.
+      {24, 80, 640, 480, 77, 23},
+      // A tall window: 40 cells of 9 are 360 wide, 270 high for 4:3, 15 rows.
+      {50, 40, 360, 900, 40, 15},
+      // A single cell.
+      {1, 1, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};
+    CellPlacement cells = fitPictureInCells(display, 640, 480);
+    EXPECT_EQ(cells.columns, c.expectedColumns) << c.rows << " x " << c.columns;
+    EXPECT_EQ(cells.rows, c.expectedRows) << c.rows << " x " << c.columns;
+  }
+}
+
+TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
+  struct Case {
+    int rows, columns, pixelWidth, pixelHeight;
+    CellPlacement cells;
+    int width, height;
+  };
+  const Case cases[] = {
+      {24, 80, 0, 0, {61, 23}, 640, 480},       // pixels not told: the terminal scales
+      {36, 100, 900, 648, {93, 35}, 640, 480},  // 837 x 630 under the cells: scaled up
+      {24, 80, 720, 432, {61, 23}, 549, 414},   // 61 · 9 and 23 · 18
+      {24, 80, 1000, 432, {80, 23}, 640, 414},  // wider than the picture, not as high
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};
+    PictureSize size = kittyPictureSize(display, c.cells, 640, 480);
+    EXPECT_EQ(size.width, c.width) << c.pixelWidth << " x " << c.pixelHeight;
+    EXPECT_EQ(size.height, c.height) << c.pixelWidth << " x " << c.pixelHeight;
+  }
+}
+
+TEST(Base64, KnownValues) {
+  // The examples of RFC 4648.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF\xFE", "//4="},
+  };
+  for (const auto& [plain, encoded] : cases) EXPECT_EQ(base64(plain), encoded) << plain;
+}
+
+std::string bytesOfSize(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
+  struct Case {
+    std::size_t size;  // of the PNG
+    std::size_t chunks;
+  };
+  // 3072 bytes are exactly 4096 in base64; 3073 need a second chunk of 4.
+  const Case cases[] = {{0, 1}, {1, 1}, {3072, 1}, {3073, 2}, {10000, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string png = bytesOfSize(c.size);
+    std::string sent = kittyPictureBytes(png, {61, 23});
+    ASSERT_EQ(sent.substr(0, 3), "\033[H");  // from the top-left cell
+    KittyTransmission t = readKittyTransmission(sent);
+    ASSERT_EQ(t.error, "");
+    ASSERT_EQ(t.chunks.size(), c.chunks);
+    EXPECT_EQ(t.chunks[0].keys.substr(0, 34), "a=T,f=100,i=31,c=61,r=23,C=1,q=2,m");
+    for (std::size_t i = 0; i < t.chunks.size(); ++i) {
+      bool last = i + 1 == t.chunks.size();
+      std::string expected = std::string(last ? "q=2,m=0" : "q=2,m=1");
+      const std::string& keys = t.chunks[i].keys;
+      EXPECT_EQ(keys.substr(keys.size() - expected.size()), expected) << i;
+      if (i > 0) {
+        EXPECT_EQ(keys, expected) << i;
+      }
+      EXPECT_LE(t.chunks[i].payload.size(), kittyChunkSize) << i;
+      if (!last) {
+        EXPECT_EQ(t.chunks[i].payload.size(), kittyChunkSize) << i;
+      }
+    }
+    EXPECT_TRUE(t.data == png);
+    EXPECT_EQ(visible(sent.substr(t.end)), visible("\033[24;1H"));  // the row below the picture
+  }
+}
+
+}  // namespace
