@@ -47,13 +47,6 @@ void kernel(benchmark::State& bench, ZygoteKernel kernel) {
       population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(kernel, portable, ZygoteKernel::Portable)
-    ->Name("zygote kernel/F 0.5/portable")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(kernel, avx2, ZygoteKernel::Avx2)
-    ->Name("zygote kernel/F 0.5/avx2")
-    ->Unit(benchmark::kMicrosecond);
-
 struct FitnessCase {
   const char* name;
   DeathProbability death;
@@ -66,6 +59,11 @@ const int registered = [] {
       {"W .9,1,.9", {0.1f, 0, 0.1f}},
       {"W 1,.5,0", {0, 0.5f, 1}},
   };
+  for (ZygoteKernel k : zygoteKernels) {
+    benchmark::RegisterBenchmark((std::string("zygote kernel/F 0.5/") + kernelName(k)).c_str(),
+                                 kernel, k)
+        ->Unit(benchmark::kMicrosecond);
+  }
   for (Real F : {0.0f, 0.5f}) {
     for (const FitnessCase& w : fitness) {
       const std::string name = std::string("generation/F ") + (F > 0 ? "0.5/" : "0/") + w.name;

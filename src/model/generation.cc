@@ -1,6 +1,7 @@
 #include "model/generation.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/generator.h"
 #include "model/history.h"
@@ -31,6 +32,29 @@ void formZygote(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts&
   if (!(survival < death[genotype])) countGenotype(survivors, genotype);
 }
 
+bool sameValue(Real a, Real b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The bounds of this generation: the pool's anew, those of F and the death
+// probabilities only when they differ from the last ones (a new data line or
+// a fitness change from the menu).
+const StateBounds& currentBounds(SimulationState& state) {
+  BoundsMemory& memory = state.bounds;
+  const DeathProbability& death = state.death;
+  if (!memory.computed || !sameValue(memory.F, state.run.F) ||
+      !sameValue(memory.death.s0, death.s0) || !sameValue(memory.death.s1, death.s1) ||
+      !sameValue(memory.death.s2, death.s2)) {
+    memory.bounds = stateBounds(state.poolFrequencyA, state.run.F, death);
+    memory.F = state.run.F;
+    memory.death = death;
+    memory.computed = true;
+  } else {
+    memory.bounds.alleleA = boundAtMost(state.poolFrequencyA);
+  }
+  return memory.bounds;
+}
+
 // Draws the generation's zygotes: one by one until the stream runs, then in blocks.
 void formZygotes(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   const std::int32_t total = std::max(state.run.N, 1);  // the test follows each zygote
@@ -38,10 +62,9 @@ void formZygotes(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts
   for (; formed < total && !isRunningState(state.generator.state); ++formed)
     formZygote(state, zygotes, survivors);
   if (formed == total) return;
-  const StateBounds bounds = stateBounds(state.poolFrequencyA, state.run.F, state.death);
   const int draws = state.run.F > 0 ? 4 : 3;
-  state.generator.state =
-      formZygoteRun(state.generator.state, total - formed, draws, bounds, zygotes, survivors);
+  state.generator.state = formZygoteRun(state.generator.state, total - formed, draws,
+                                        currentBounds(state), zygotes, survivors);
 }
 
 }  // namespace

@@ -50,6 +50,24 @@ struct GenerationResult {
   Real deltaQ;
 };
 
+// The comparisons of one generation, moved from draws to states: since a
+// draw grows with its state, a draw is at most poolFrequencyA exactly when
+// its state is at most alleleA, and so on. 0 where no running state passes.
+struct StateBounds {
+  std::int32_t alleleA;   // u1, u2 <= poolFrequencyA: an A allele
+  std::int32_t copy;      // u3 <= F: the second allele copies the first
+  std::int32_t death[3];  // u4 < s0, s1, s2: the AA, AB or BB zygote dies
+};
+
+// The bounds of one generation, kept from one to the next: copy and death
+// change only with F and the death probabilities they were computed for.
+struct BoundsMemory {
+  StateBounds bounds;
+  Real F;
+  DeathProbability death;
+  bool computed;  // false until the first generation formed in blocks
+};
+
 struct UniformGenerator {
   std::int32_t state;  // 0 until the first draw takes the seed
 };
@@ -92,6 +110,7 @@ struct SimulationState {
   // The population model.
   UniformGenerator generator;
   Real poolFrequencyA;
+  BoundsMemory bounds;
   Real previousQ;
   GenerationResult result;
   TrajectoryHistory trajectory;

@@ -6,14 +6,12 @@
 
 #include "model/simulation_state.h"
 
-// The comparisons of one generation, moved from draws to states: since a
-// draw grows with its state, a draw is at most poolFrequencyA exactly when
-// its state is at most alleleA, and so on. 0 where no running state passes.
-struct StateBounds {
-  std::int32_t alleleA;   // u1, u2 <= poolFrequencyA: an A allele
-  std::int32_t copy;      // u3 <= F: the second allele copies the first
-  std::int32_t death[3];  // u4 < s0, s1, s2: the AA, AB or BB zygote dies
-};
+// StateBounds (model/simulation_state.h) holds the comparisons of a generation.
+
+// The largest running state whose draw is at most `limit`, or below it; 0
+// when there is none (a limit below 2^-31, or NaN).
+std::int32_t boundAtMost(Real limit);
+std::int32_t boundBelow(Real limit);
 
 StateBounds stateBounds(Real poolFrequencyA, Real F, const DeathProbability& death);
 
@@ -27,8 +25,15 @@ std::int32_t formZygoteRun(std::int32_t x, std::int32_t count, int draws, const 
 // the fastest that the processor can run.
 enum class ZygoteKernel : std::uint8_t {
   Portable,  // the base instruction set
+  Sse42,     // the portable code compiled for x86-64-v2
   Avx2,
+  Avx512,  // F, BW, DQ and VL
 };
+
+inline constexpr ZygoteKernel zygoteKernels[] = {ZygoteKernel::Portable, ZygoteKernel::Sse42,
+                                                 ZygoteKernel::Avx2, ZygoteKernel::Avx512};
+
+const char* kernelName(ZygoteKernel kernel);
 
 bool kernelRuns(ZygoteKernel kernel);
 
