@@ -56,24 +56,29 @@ const StateBounds& currentBounds(SimulationState& state) {
 }
 
 // Draws the generation's zygotes: one by one until the stream runs, then in blocks.
-void formZygotes(SimulationState& state, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+void formZygotes(ZygoteKernel kernel, SimulationState& state, GenotypeCounts& zygotes,
+                 GenotypeCounts& survivors) {
   const std::int32_t total = std::max(state.run.N, 1);  // the test follows each zygote
   std::int32_t formed = 0;
   for (; formed < total && !isRunningState(state.generator.state); ++formed)
     formZygote(state, zygotes, survivors);
   if (formed == total) return;
   const int draws = state.run.F > 0 ? 4 : 3;
-  state.generator.state = formZygoteRun(state.generator.state, total - formed, draws,
-                                        currentBounds(state), zygotes, survivors);
+  state.generator.state = formZygoteRunBy(kernel, state.generator.state, total - formed, draws,
+                                          currentBounds(state), zygotes, survivors);
 }
 
 }  // namespace
 
 bool runGeneration(SimulationState& state, std::int32_t g) {
+  return runGenerationBy(fastestKernel(), state, g);
+}
+
+bool runGenerationBy(ZygoteKernel kernel, SimulationState& state, std::int32_t g) {
   GenerationResult& r = state.result;
   r.zygotes = {0, 0, 0};
   r.survivors = {0, 0, 0};
-  formZygotes(state, r.zygotes, r.survivors);
+  formZygotes(kernel, state, r.zygotes, r.survivors);
   const GenotypeCounts& counts = r.zygotes;
   const GenotypeCounts& alive = r.survivors;
   r.zygoteTotal = counts.aa + counts.ab + counts.bb;

@@ -5,9 +5,14 @@
 #include <cstdint>
 
 #include "model/simulation_state.h"
+#include "model/zygote_run.h"
 
 // Computes generation g into state.result, replaces the gene pool, records
 // the histories; true when the run ends here (fixation, loss or extinction).
 bool runGeneration(SimulationState& state, std::int32_t g);
+
+// The same with the given zygote kernel, which must run on this processor;
+// runGeneration takes the fastest.
+bool runGenerationBy(ZygoteKernel kernel, SimulationState& state, std::int32_t g);
 
 #endif

@@ -11,7 +11,9 @@
 inline std::int32_t advanceState(std::int32_t x);
 
 // The state scaled by 2^-31: (0, 1] for a running stream, 0.0 for state 0.
-inline Real uniformValue(std::int32_t state) { return static_cast<Real>(state) * 0x1p-31f; }
+inline Real uniformValue(std::int32_t state) {
+  return static_cast<Real>(state) * 0x1p-31f;
+}
 
 // Advances the generator one step; the seed is read only while the state is 0.
 inline Real nextUniform(UniformGenerator& generator, std::int32_t seed);
@@ -21,7 +23,9 @@ inline constexpr std::uint32_t multiplier = 16807;
 
 // States of a running stream: from one of them every later state is a power
 // of the multiplier times it, modulo 2^31 - 1.
-constexpr bool isRunningState(std::int32_t x) { return x > 0 && x < modulus; }
+constexpr bool isRunningState(std::int32_t x) {
+  return x > 0 && x < modulus;
+}
 
 // (m x) mod (2^31 - 1) for a running state x and a factor 0 < m < 2^31 - 1.
 constexpr std::uint32_t multiplyState(std::uint32_t x, std::uint32_t m);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-using Real = float;     // every stored real value
+using Real = float;        // every stored real value
 using Wide = long double;  // every real expression is evaluated in this type
 
 static_assert(std::numeric_limits<Real>::digits == 24, "Real must be IEEE single precision");

@@ -17,9 +17,11 @@ template <int Draws>
   std::int32_t aa = 0, ab = 0, aliveAA = 0, aliveAB = 0, aliveBB = 0;
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
-    const std::uint64_t twiceX = 2 * static_cast<std::uint64_t>(x);
+    const std::uint32_t twiceX = 2 * x;  // below 2^32
     for (std::int32_t i = 0; i < n; ++i) {
-      auto draw = [&](int r) { return stateOfDoubledProduct(twiceX * table.factor[r][i]); };
+      auto draw = [&](int r) {
+        return stateOfDoubledProduct(std::uint64_t{twiceX} * table.factor[r][i]);
+      };
       const std::int32_t first = -(draw(0) <= b.alleleA);
       std::int32_t second = -(draw(1) <= b.alleleA);
       if constexpr (Draws == 4) {
@@ -63,7 +65,7 @@ template <int Draws>
                                                                 GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-#else  // formZygoteRun never calls it on other processors
+#else  // no SSE4.2 on other processors: kernelRuns answers false there
 template <int Draws>
 std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                               GenotypeCounts& zygotes, GenotypeCounts& survivors) {

@@ -1,4 +1,4 @@
-// The kernels behind formZygoteRun: zygotes formed a block at a time.
+// The kernels behind formZygoteRunBy: zygotes formed a block at a time.
 #ifndef VARNIX_MODEL_ZYGOTE_BLOCKS_H
 #define VARNIX_MODEL_ZYGOTE_BLOCKS_H
 

@@ -1,5 +1,5 @@
 // The AVX2 kernel: eight zygotes a step, one in each 32-bit lane. Only its
-// functions use AVX2; formZygoteRun calls it when the processor has it.
+// functions use AVX2; kernelRuns tells whether the processor has it.
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
@@ -111,7 +111,7 @@ std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBou
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
 
-#else  // no AVX2 on other processors: formZygoteRun never calls it
+#else  // no AVX2 on other processors: kernelRuns answers false there
 
 template <int Draws>
 std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBounds& bounds,

@@ -1,6 +1,6 @@
 // The AVX-512 kernel: sixteen zygotes a step, one in each 32-bit lane, the
 // comparisons in mask registers and the counts by masked addition. Only its
-// functions use AVX-512 (F, BW, DQ, VL); formZygoteRun calls it when the
+// functions use AVX-512 (F, BW, DQ, VL); kernelRuns tells whether the
 // processor has them.
 #include <algorithm>
 
@@ -119,7 +119,7 @@ std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateB
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
 
-#else  // no AVX-512 on other processors: formZygoteRun never calls it
+#else  // no AVX-512 on other processors: kernelRuns answers false there
 
 template <int Draws>
 std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateBounds& bounds,

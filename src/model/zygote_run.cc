@@ -10,7 +10,7 @@ namespace {
 constexpr std::int32_t lastRunningState = modulus - 1;
 constexpr Real smallestDraw = 0x1p-31f;  // the draw of state 1
 
-ZygoteKernel fastestKernel() {
+ZygoteKernel findFastestKernel() {
   for (ZygoteKernel kernel : {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42})
     if (kernelRuns(kernel)) return kernel;
   return ZygoteKernel::Portable;
@@ -68,7 +68,7 @@ const char* kernelName(ZygoteKernel kernel) {
     case ZygoteKernel::Portable:
       return "portable";
     case ZygoteKernel::Sse42:
-      return "sse4.2";
+      return "sse42";
     case ZygoteKernel::Avx2:
       return "avx2";
     case ZygoteKernel::Avx512:
@@ -95,6 +95,11 @@ bool kernelRuns(ZygoteKernel kernel) {
   return false;
 }
 
+ZygoteKernel fastestKernel() {
+  static const ZygoteKernel kernel = findFastestKernel();
+  return kernel;
+}
+
 std::int32_t formZygoteRunBy(ZygoteKernel kernel, std::int32_t x, std::int32_t count, int draws,
                              const StateBounds& bounds, GenotypeCounts& zygotes,
                              GenotypeCounts& survivors) {
@@ -103,10 +108,4 @@ std::int32_t formZygoteRunBy(ZygoteKernel kernel, std::int32_t x, std::int32_t c
       draws == 4 ? formBlocksBy<4>(kernel, start, count, bounds, zygotes, survivors)
                  : formBlocksBy<3>(kernel, start, count, bounds, zygotes, survivors);
   return static_cast<std::int32_t>(last);
-}
-
-std::int32_t formZygoteRun(std::int32_t x, std::int32_t count, int draws, const StateBounds& bounds,
-                           GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  static const ZygoteKernel kernel = fastestKernel();  // chosen once per process
-  return formZygoteRunBy(kernel, x, count, draws, bounds, zygotes, survivors);
 }
