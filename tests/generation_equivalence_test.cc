@@ -14,6 +14,7 @@
 #include "literal_model.h"
 #include "model/generation.h"
 #include "model/generator.h"
+#include "model/zygote_blocks.h"
 #include "model/zygote_run.h"
 
 // Test names and messages show a kernel by its name.
@@ -141,6 +142,35 @@ TEST(MultiplierPowers, JumpAsFarAsTheStepsTheyStandFor) {
                     multiplyState(static_cast<std::uint32_t>(start), multiplierPower(k))),
                 stepped)
           << start << " jumped " << k;
+    }
+  }
+}
+
+// The vector kernels reduce the product of twice the state and a factor.
+TEST(MultiplierPowers, ReduceFromTheDoubledProductAsByFolding) {
+  const std::uint32_t values[] = {1,
+                                  2,
+                                  16807,
+                                  65535,
+                                  65536,
+                                  127773,
+                                  0x40000000,
+                                  0x7ffffffe - 16807,
+                                  firstStateOfOne,
+                                  0x7ffffffd,
+                                  lastRunningState};
+  for (std::uint32_t x : values)
+    for (std::uint32_t m : values) {
+      const std::uint64_t doubled = std::uint64_t{2 * x} * m;
+      ASSERT_EQ(stateOfDoubledProduct(doubled), static_cast<std::int32_t>(multiplyState(x, m)))
+          << x << " times " << m;
+    }
+  for (std::uint32_t x = 1; x < 1u << 31; x += 7919 * 1013) {  // spread over the running states
+    for (int k = 1; k <= 256; ++k) {
+      const std::uint32_t m = multiplierPower(k);
+      ASSERT_EQ(stateOfDoubledProduct(std::uint64_t{2 * x} * m),
+                static_cast<std::int32_t>(multiplyState(x, m)))
+          << x << " times 16807^" << k;
     }
   }
 }

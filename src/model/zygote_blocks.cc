@@ -1,6 +1,6 @@
 // The portable kernel: plain integer code that the compiler vectorizes, once
 // for the processor's base instruction set and, on x86-64, once more for
-// SSE4.2, whose unsigned minimum and 32-bit compares it needs.
+// x86-64-v2 (SSE4.2), for processors without AVX2.
 #include "model/zygote_blocks.h"
 
 #include <algorithm>
@@ -17,10 +17,9 @@ template <int Draws>
   std::int32_t aa = 0, ab = 0, aliveAA = 0, aliveAB = 0, aliveBB = 0;
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
-    const std::uint32_t twiceX = 2 * x;  // below 2^32
     for (std::int32_t i = 0; i < n; ++i) {
       auto draw = [&](int r) {
-        return stateOfDoubledProduct(std::uint64_t{twiceX} * table.factor[r][i]);
+        return static_cast<std::int32_t>(multiplyState(x, table.factor[r][i]));
       };
       const std::int32_t first = -(draw(0) <= b.alleleA);
       std::int32_t second = -(draw(1) <= b.alleleA);
@@ -49,6 +48,16 @@ template <int Draws>
   return x;
 }
 
+#if defined(__x86_64__)
+template <int Draws>
+[[gnu::target("arch=x86-64-v2")]] std::uint32_t formBlocksV2(std::uint32_t x, std::int32_t count,
+                                                             const StateBounds& bounds,
+                                                             GenotypeCounts& zygotes,
+                                                             GenotypeCounts& survivors) {
+  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
+}
+#endif
+
 }  // namespace
 
 template <int Draws>
@@ -57,21 +66,15 @@ std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const Stat
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
 
-#if defined(__x86_64__)
-template <int Draws>
-[[gnu::target("arch=x86-64-v2")]] std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count,
-                                                                const StateBounds& bounds,
-                                                                GenotypeCounts& zygotes,
-                                                                GenotypeCounts& survivors) {
-  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
-}
-#else  // no SSE4.2 on other processors: kernelRuns answers false there
 template <int Draws>
 std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                               GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+#if defined(__x86_64__)
+  return formBlocksV2<Draws>(x, count, bounds, zygotes, survivors);
+#else  // no SSE4.2 on other processors: kernelRuns answers false there
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
-}
 #endif
+}
 
 template std::uint32_t formBlocksPortable<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                              GenotypeCounts&, GenotypeCounts&);
