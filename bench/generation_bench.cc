@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "literal_model.h"
 #include "model/generation.h"
@@ -14,10 +15,11 @@ using Step = bool (*)(SimulationState&, std::int32_t);
 
 constexpr std::int32_t population = 10000;
 
-void generation(benchmark::State& bench, Step step, Real F, DeathProbability death) {
+void generation(benchmark::State& bench, Step step, Real F, DeathProbability death,
+                std::int32_t N) {
   auto state = std::make_unique<SimulationState>();
   state->seed = 290196;
-  state->run.N = population;
+  state->run.N = N;
   state->run.F = F;
   state->death = death;
   for (auto _ : bench) {
@@ -26,7 +28,7 @@ void generation(benchmark::State& bench, Step step, Real F, DeathProbability dea
     benchmark::DoNotOptimize(step(*state, 1));
   }
   bench.counters["per_zygote"] = benchmark::Counter(
-      population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The zygotes of one generation by each kernel alone, F = 0.5, W 1,.9,.8.
@@ -59,6 +61,19 @@ const int registered = [] {
       {"W .9,1,.9", {0.1f, 0, 0.1f}},
       {"W 1,.5,0", {0, 0.5f, 1}},
   };
+  // The literal step forms the same zygotes one draw after another.
+  benchmark::RegisterBenchmark("zygote kernel/F 0.5/literal", generation, literalRunGeneration,
+                               0.5f, DeathProbability{0, 0.1f, 0.2f}, population)
+      ->Unit(benchmark::kMicrosecond);
+  // Small populations, whose last block is short.
+  for (std::int32_t N : {10, 100, 257}) {
+    const std::string name = "generation/N " + std::to_string(N) + "/F 0.5/W 1,.9,.8";
+    const Step fast = runGeneration, literal = literalRunGeneration;
+    for (auto [model, step] : {std::pair{"/fast", fast}, {"/literal", literal}})
+      benchmark::RegisterBenchmark((name + model).c_str(), generation, step, 0.5f,
+                                   DeathProbability{0, 0.1f, 0.2f}, N)
+          ->Unit(benchmark::kMicrosecond);
+  }
   for (ZygoteKernel k : zygoteKernels) {
     benchmark::RegisterBenchmark((std::string("zygote kernel/F 0.5/") + kernelName(k)).c_str(),
                                  kernel, k)
@@ -67,10 +82,11 @@ const int registered = [] {
   for (Real F : {0.0f, 0.5f}) {
     for (const FitnessCase& w : fitness) {
       const std::string name = std::string("generation/F ") + (F > 0 ? "0.5/" : "0/") + w.name;
-      benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death)
+      benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death,
+                                   population)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((name + "/literal").c_str(), generation, literalRunGeneration, F,
-                                   w.death)
+                                   w.death, population)
           ->Unit(benchmark::kMicrosecond);
     }
   }
