@@ -82,7 +82,9 @@ bool kernelRuns(ZygoteKernel kernel) {
 #if defined(__x86_64__)
   switch (kernel) {
     case ZygoteKernel::Sse42:
-      return __builtin_cpu_supports("x86-64-v2");
+      return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse3") &&
+             __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+             __builtin_cpu_supports("sse4.2");
     case ZygoteKernel::Avx2:
       return __builtin_cpu_supports("avx2");
     case ZygoteKernel::Avx512:
