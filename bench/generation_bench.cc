@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/generation.h"
 #include "model/zygote_run.h"
@@ -12,10 +13,11 @@ namespace {
 
 constexpr std::int32_t population = 10000;
 
-void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProbability death) {
+void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProbability death,
+                std::int32_t N) {
   auto state = std::make_unique<Population>();
   state->seed = 290196;
-  state->run.N = population;
+  state->run.N = N;
   state->run.F = F;
   state->death = death;
   for (auto _ : bench) {
@@ -24,7 +26,7 @@ void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProba
     benchmark::DoNotOptimize(step(*state, 1));
   }
   bench.counters["per_zygote"] = benchmark::Counter(
-      population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The zygotes of one generation by each kernel alone, F = 0.5, W 1,.9,.8.
@@ -45,13 +47,6 @@ void kernel(benchmark::State& bench, ZygoteKernel kernel) {
       population, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(kernel, portable, ZygoteKernel::Portable)
-    ->Name("zygote kernel/F 0.5/portable")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(kernel, avx2, ZygoteKernel::Avx2)
-    ->Name("zygote kernel/F 0.5/avx2")
-    ->Unit(benchmark::kMicrosecond);
-
 struct FitnessCase {
   const char* name;
   DeathProbability death;
@@ -64,13 +59,32 @@ const int registered = [] {
       {"W .9,1,.9", {0.1f, 0, 0.1f}},
       {"W 1,.5,0", {0, 0.5f, 1}},
   };
+  // The literal step forms the same zygotes one draw after another.
+  benchmark::RegisterBenchmark("zygote kernel/F 0.5/literal", generation, literalRunGeneration,
+                               0.5f, DeathProbability{0, 0.1f, 0.2f}, population)
+      ->Unit(benchmark::kMicrosecond);
+  // Small populations, whose last block is short.
+  for (std::int32_t N : {10, 100, 257}) {
+    const std::string name = "generation/N " + std::to_string(N) + "/F 0.5/W 1,.9,.8";
+    const GenerationStep fast = runGeneration, literal = literalRunGeneration;
+    for (auto [model, step] : {std::pair{"/fast", fast}, {"/literal", literal}})
+      benchmark::RegisterBenchmark((name + model).c_str(), generation, step, 0.5f,
+                                   DeathProbability{0, 0.1f, 0.2f}, N)
+          ->Unit(benchmark::kMicrosecond);
+  }
+  for (ZygoteKernel k : zygoteKernels) {
+    benchmark::RegisterBenchmark((std::string("zygote kernel/F 0.5/") + kernelName(k)).c_str(),
+                                 kernel, k)
+        ->Unit(benchmark::kMicrosecond);
+  }
   for (Real F : {0.0f, 0.5f}) {
     for (const FitnessCase& w : fitness) {
       const std::string name = std::string("generation/F ") + (F > 0 ? "0.5/" : "0/") + w.name;
-      benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death)
+      benchmark::RegisterBenchmark((name + "/fast").c_str(), generation, runGeneration, F, w.death,
+                                   population)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((name + "/literal").c_str(), generation, literalRunGeneration, F,
-                                   w.death)
+                                   w.death, population)
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -6,14 +6,21 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/generation.h"
 #include "model/generator.h"
+#include "model/zygote_blocks.h"
 #include "model/zygote_run.h"
 #include "reference/literal_model.h"
+
+// Test names and messages show a kernel by its name.
+void PrintTo(ZygoteKernel kernel, std::ostream* out) {
+  *out << kernelName(kernel);
+}
 
 namespace {
 
@@ -139,7 +146,40 @@ TEST(MultiplierPowers, JumpAsFarAsTheStepsTheyStandFor) {
   }
 }
 
+// The vector kernels reduce the product of twice the state and a factor.
+TEST(MultiplierPowers, ReduceFromTheDoubledProductAsByFolding) {
+  const std::uint32_t values[] = {1,
+                                  2,
+                                  16807,
+                                  65535,
+                                  65536,
+                                  127773,
+                                  0x40000000,
+                                  0x7ffffffe - 16807,
+                                  firstStateOfOne,
+                                  0x7ffffffd,
+                                  lastRunningState};
+  for (std::uint32_t x : values)
+    for (std::uint32_t m : values) {
+      const std::uint64_t doubled = std::uint64_t{2 * x} * m;
+      ASSERT_EQ(stateOfDoubledProduct(doubled), static_cast<std::int32_t>(multiplyState(x, m)))
+          << x << " times " << m;
+    }
+  for (std::uint32_t x = 1; x < 1u << 31; x += 7919 * 1013) {  // spread over the running states
+    for (int k = 1; k <= 256; ++k) {
+      const std::uint32_t m = multiplierPower(k);
+      ASSERT_EQ(stateOfDoubledProduct(std::uint64_t{2 * x} * m),
+                static_cast<std::int32_t>(multiplyState(x, m)))
+          << x << " times 16807^" << k;
+    }
+  }
+}
+
 // --------------------------------------------------------------- state bounds
+
+std::uint32_t bits(Real r) {
+  return std::bit_cast<std::uint32_t>(r);
+}
 
 const Real nan = std::numeric_limits<Real>::quiet_NaN();
 const Real infinity = std::numeric_limits<Real>::infinity();
@@ -182,6 +222,27 @@ TEST(StateBounds, SplitTheStatesWhereTheDrawsCompare) {
   EXPECT_EQ(stateBounds(nan, 0, {}).alleleA, 0);   // no draw compares with NaN
 }
 
+// Limits spread over the draws' range by their bit patterns, and every
+// limit near each power of two from 2^-8 up, where the states' rounding to
+// single precision goes from exact to ties.
+TEST(StateBounds, SplitTheStatesForLimitsAcrossTheRange) {
+  std::vector<Real> limits;
+  const std::uint32_t first = bits(0x1p-33f), last = bits(1.0f) + 4;
+  for (std::uint32_t pattern = first; pattern <= last; pattern += 997)
+    limits.push_back(std::bit_cast<Real>(pattern));
+  for (int power = -8; power <= 0; ++power) {
+    const std::uint32_t at = bits(std::ldexp(1.0f, power));
+    for (std::uint32_t pattern = at - 300; pattern <= at + 300; ++pattern)
+      limits.push_back(std::bit_cast<Real>(pattern));
+  }
+  for (Real limit : limits) {
+    expectSplit(
+        boundAtMost(limit), [=](Real u) { return u <= limit; }, limit);
+    expectSplit(
+        boundBelow(limit), [=](Real u) { return u < limit; }, limit);
+  }
+}
+
 // ------------------------------------------------------- runs of both models
 
 struct GenerationCase {
@@ -204,10 +265,6 @@ std::unique_ptr<Population> startRun(const GenerationCase& c) {
   state->previousQ = c.q;
   state->poolFrequencyA = static_cast<Real>(1.0L - c.q);
   return state;
-}
-
-std::uint32_t bits(Real r) {
-  return std::bit_cast<std::uint32_t>(r);
 }
 
 // The first field in which the two states differ, or "".
@@ -266,14 +323,19 @@ std::int32_t stepsBefore(std::int32_t x, int k) {
 // 2^24 every state has a value of its own, so starts that put state 1000 at
 // draw 1, 2, 3 or 4 of the first zygote, with the pool, F or a death
 // probability at the value of 1000 or 1001, meet each bound exactly.
-TEST(ZygoteKernels, FormWhatTheLiteralStepForms) {
+class ZygoteKernels : public testing::TestWithParam<ZygoteKernel> {};
+
+TEST_P(ZygoteKernels, FormWhatTheLiteralStepForms) {
+  const ZygoteKernel kernel = GetParam();
+  if (!kernelRuns(kernel))
+    GTEST_SKIP() << "this processor cannot run the " << kernelName(kernel) << " kernel";
   ASSERT_EQ(advanceState(stepsBefore(1000, 1)), 1000);
   const Real at1000 = uniformValue(1000), at1001 = uniformValue(1001);
   const Real pools[] = {0, 0.27118105f, 0.5f, 0.9f, 1, at1000};
   const Real inbreeding[] = {0, 0.3f, 1, at1000};
   const DeathProbability deaths[] = {
       neutral, directional, {1, -0.5f, 2}, {at1000, at1000, at1000}, {at1001, at1001, at1001}};
-  const std::int32_t counts[] = {1, 7, 8, 9, 255, 256, 257, 1000};
+  const std::int32_t counts[] = {1, 7, 8, 9, 15, 16, 17, 255, 256, 257, 1000};
   const std::int32_t starts[] = {1,
                                  290196,
                                  firstStateOfOne,
@@ -282,45 +344,56 @@ TEST(ZygoteKernels, FormWhatTheLiteralStepForms) {
                                  stepsBefore(1000, 2),
                                  stepsBefore(1000, 3),
                                  stepsBefore(1000, 4)};
-  for (ZygoteKernel kernel : {ZygoteKernel::Portable, ZygoteKernel::Avx2}) {
-    if (!kernelRuns(kernel)) continue;  // tested on processors that have it
-    for (Real pool : pools)
-      for (Real F : inbreeding)
-        for (const DeathProbability& death : deaths)
-          for (std::int32_t count : counts)
-            for (std::int32_t start : starts) {
-              auto literal = startRun({"kernel", 1, 0.5f, count, F, death, 1});
-              literal->generator.state = start;
-              literal->poolFrequencyA = pool;
-              literalRunGeneration(*literal, 1);
-              GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
-              const std::int32_t last =
-                  formZygoteRunBy(kernel, start, count, F > 0 ? 4 : 3, stateBounds(pool, F, death),
-                                  zygotes, survivors);
-              const GenerationResult& r = literal->result;
-              SCOPED_TRACE(testing::Message()
-                           << "kernel " << static_cast<int>(kernel) << " pool " << pool << " F "
-                           << F << " count " << count << " start " << start);
-              ASSERT_EQ(last, literal->generator.state);
-              ASSERT_EQ(zygotes.aa, r.zygotes.aa);
-              ASSERT_EQ(zygotes.ab, r.zygotes.ab);
-              ASSERT_EQ(zygotes.bb, r.zygotes.bb);
-              ASSERT_EQ(survivors.aa, r.survivors.aa);
-              ASSERT_EQ(survivors.ab, r.survivors.ab);
-              ASSERT_EQ(survivors.bb, r.survivors.bb);
-            }
-  }
+  for (Real pool : pools)
+    for (Real F : inbreeding)
+      for (const DeathProbability& death : deaths)
+        for (std::int32_t count : counts)
+          for (std::int32_t start : starts) {
+            auto literal = startRun({"kernel", 1, 0.5f, count, F, death, 1});
+            literal->generator.state = start;
+            literal->poolFrequencyA = pool;
+            literalRunGeneration(*literal, 1);
+            GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
+            const std::int32_t last =
+                formZygoteRunBy(kernel, start, count, F > 0 ? 4 : 3, stateBounds(pool, F, death),
+                                zygotes, survivors);
+            const GenerationResult& r = literal->result;
+            SCOPED_TRACE(testing::Message() << kernelName(kernel) << " pool " << pool << " F " << F
+                                            << " count " << count << " start " << start);
+            ASSERT_EQ(last, literal->generator.state);
+            ASSERT_EQ(zygotes.aa, r.zygotes.aa);
+            ASSERT_EQ(zygotes.ab, r.zygotes.ab);
+            ASSERT_EQ(zygotes.bb, r.zygotes.bb);
+            ASSERT_EQ(survivors.aa, r.survivors.aa);
+            ASSERT_EQ(survivors.ab, r.survivors.ab);
+            ASSERT_EQ(survivors.bb, r.survivors.bb);
+          }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, ZygoteKernels, testing::ValuesIn(zygoteKernels),
+                         [](const testing::TestParamInfo<ZygoteKernel>& info) {
+                           return std::string(kernelName(info.param));
+                         });
 
 // ----------------------------------------------------------- generation step
 
+// Each kernel in the generation step; runGeneration takes the fastest.
+class KernelStep : public testing::TestWithParam<ZygoteKernel> {
+ protected:
+  void SetUp() override {
+    if (!kernelRuns(GetParam()))
+      GTEST_SKIP() << "this processor cannot run the " << kernelName(GetParam()) << " kernel";
+  }
+  bool step(Population& state, std::int32_t g) { return runGenerationBy(GetParam(), state, g); }
+};
+
 // Both models from the same start, generation by generation; the runs go on
 // past fixation, loss and extinction, which the step has to meet as well.
-void expectSameGenerations(const GenerationCase& c) {
+void expectSameGenerations(ZygoteKernel kernel, const GenerationCase& c) {
   SCOPED_TRACE(c.name);
   auto fast = startRun(c), literal = startRun(c);
   for (std::int32_t g = 1; g <= c.generations; ++g) {
-    const bool fastEnds = runGeneration(*fast, g);
+    const bool fastEnds = runGenerationBy(kernel, *fast, g);
     const bool literalEnds = literalRunGeneration(*literal, g);
     ASSERT_EQ(fastEnds, literalEnds) << "generation " << g;
     ASSERT_EQ(difference(*fast, *literal), "") << "generation " << g;
@@ -328,7 +401,7 @@ void expectSameGenerations(const GenerationCase& c) {
   }
 }
 
-TEST(GenerationStep, MatchesTheLiteralStepGenerationByGeneration) {
+TEST_P(KernelStep, MatchesTheLiteralStepGenerationByGeneration) {
   const GenerationCase cases[] = {
       {"largest population, outbred", 290196, 0.5f, 10000, 0, directional, 60},
       {"largest population, F 0.5", 290196, 0.5f, 10000, 0.5f, overdominant, 60},
@@ -353,10 +426,10 @@ TEST(GenerationStep, MatchesTheLiteralStepGenerationByGeneration) {
       {"rare B", 999999, 0.001f, 9000, 0, {0.05f, 0, 0}, 100},
       {"common B", 123456, 0.999f, 3000, 0.5f, {0.3f, 0.2f, 0.1f}, 100},
   };
-  for (const GenerationCase& c : cases) expectSameGenerations(c);
+  for (const GenerationCase& c : cases) expectSameGenerations(GetParam(), c);
 }
 
-TEST(GenerationStep, MeetsAPoolAndADeathProbabilityThatEqualDraws) {
+TEST_P(KernelStep, MeetsAPoolAndADeathProbabilityThatEqualDraws) {
   // One outbred zygote from a running stream at 290196: its alleles draw the
   // states 582356878 (0.27118105) and 1589069167 (0.74), its survival 1378855677.
   const Real survival = uniformValue(1378855677);
@@ -372,7 +445,7 @@ TEST(GenerationStep, MeetsAPoolAndADeathProbabilityThatEqualDraws) {
       s->generator.state = 290196;
       s->poolFrequencyA = 0.27118105f;  // the first draw exactly: an A allele
     }
-    runGeneration(*fast, 1);
+    step(*fast, 1);
     literalRunGeneration(*literal, 1);
     EXPECT_EQ(difference(*fast, *literal), "");
     EXPECT_EQ(fast->result.zygotes.ab, 1);
@@ -381,19 +454,19 @@ TEST(GenerationStep, MeetsAPoolAndADeathProbabilityThatEqualDraws) {
   }
 }
 
-TEST(GenerationStep, FormsOneZygoteWhenThePopulationIsBelowOne) {
+TEST_P(KernelStep, FormsOneZygoteWhenThePopulationIsBelowOne) {
   // The loop forms a zygote before it tests the total; the dialogue never asks for this.
   for (std::int32_t N : {0, -5}) {
     GenerationCase c{"no population", 290196, 0.5f, N, 0.5f, neutral, 1};
     auto fast = startRun(c), literal = startRun(c);
-    runGeneration(*fast, 1);
+    step(*fast, 1);
     literalRunGeneration(*literal, 1);
     EXPECT_EQ(difference(*fast, *literal), "") << N;
     EXPECT_EQ(fast->result.zygoteTotal, 1);
   }
 }
 
-TEST(GenerationStep, ContinuesTheStreamAcrossRunsAndFitnessChanges) {
+TEST_P(KernelStep, ContinuesTheStreamAcrossRunsAndFitnessChanges) {
   auto fast = startRun({"first run", -4711, 0.5f, 777, 0.5f, directional, 0});
   auto literal = startRun({"first run", -4711, 0.5f, 777, 0.5f, directional, 0});
   const DeathProbability fitness[] = {directional, overdominant, {0.5f, 0, 1}, neutral};
@@ -406,10 +479,22 @@ TEST(GenerationStep, ContinuesTheStreamAcrossRunsAndFitnessChanges) {
     }
     for (std::int32_t g = 1; g <= 100; ++g) {
       if (g % 25 == 0) fast->death = literal->death = fitness[(run + g / 25) % 4];
-      ASSERT_EQ(runGeneration(*fast, g), literalRunGeneration(*literal, g));
+      ASSERT_EQ(step(*fast, g), literalRunGeneration(*literal, g));
       ASSERT_EQ(difference(*fast, *literal), "") << "run " << run << " generation " << g;
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, KernelStep, testing::ValuesIn(zygoteKernels),
+                         [](const testing::TestParamInfo<ZygoteKernel>& info) {
+                           return std::string(kernelName(info.param));
+                         });
+
+TEST(FastestKernel, IsTheFastestThatTheProcessorRuns) {
+  ZygoteKernel fastest = ZygoteKernel::Portable;
+  for (ZygoteKernel kernel : zygoteKernels)  // from the slowest
+    if (kernelRuns(kernel)) fastest = kernel;
+  EXPECT_EQ(fastestKernel(), fastest) << kernelName(fastestKernel());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/generation.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/generator.h"
 #include "model/history.h"
@@ -31,27 +32,54 @@ void formZygote(Population& population, GenotypeCounts& zygotes, GenotypeCounts&
   if (!(survival < death[genotype])) countGenotype(survivors, genotype);
 }
 
+bool sameValue(Real a, Real b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The bounds of this generation: the pool's anew, those of F and the death
+// probabilities only when they differ from the last ones (a new data line or
+// a fitness change from the menu).
+const StateBounds& currentBounds(Population& population) {
+  BoundsMemory& memory = population.bounds;
+  const DeathProbability& death = population.death;
+  if (!memory.computed || !sameValue(memory.F, population.run.F) ||
+      !sameValue(memory.death.s0, death.s0) || !sameValue(memory.death.s1, death.s1) ||
+      !sameValue(memory.death.s2, death.s2)) {
+    memory.bounds = stateBounds(population.poolFrequencyA, population.run.F, death);
+    memory.F = population.run.F;
+    memory.death = death;
+    memory.computed = true;
+  } else {
+    memory.bounds.alleleA = boundAtMost(population.poolFrequencyA);
+  }
+  return memory.bounds;
+}
+
 // Draws the generation's zygotes: one by one until the stream runs, then in blocks.
-void formZygotes(Population& population, GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+void formZygotes(ZygoteKernel kernel, Population& population, GenotypeCounts& zygotes,
+                 GenotypeCounts& survivors) {
   const std::int32_t total = std::max(population.run.N, 1);  // the test follows each zygote
   std::int32_t formed = 0;
   for (; formed < total && !isRunningState(population.generator.state); ++formed)
     formZygote(population, zygotes, survivors);
   if (formed == total) return;
-  const StateBounds bounds =
-      stateBounds(population.poolFrequencyA, population.run.F, population.death);
   const int draws = population.run.F > 0 ? 4 : 3;
   population.generator.state =
-      formZygoteRun(population.generator.state, total - formed, draws, bounds, zygotes, survivors);
+      formZygoteRunBy(kernel, population.generator.state, total - formed, draws,
+                      currentBounds(population), zygotes, survivors);
 }
 
 }  // namespace
 
 bool runGeneration(Population& population, std::int32_t g) {
+  return runGenerationBy(fastestKernel(), population, g);
+}
+
+bool runGenerationBy(ZygoteKernel kernel, Population& population, std::int32_t g) {
   GenerationResult& r = population.result;
   r.zygotes = {0, 0, 0};
   r.survivors = {0, 0, 0};
-  formZygotes(population, r.zygotes, r.survivors);
+  formZygotes(kernel, population, r.zygotes, r.survivors);
   const GenotypeCounts& counts = r.zygotes;
   const GenotypeCounts& alive = r.survivors;
   r.zygoteTotal = counts.aa + counts.ab + counts.bb;

@@ -3,7 +3,9 @@
 namespace {
 
 // 32-bit two's-complement arithmetic that wraps on overflow.
-std::int32_t wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t wrap(std::uint32_t v) {
+  return static_cast<std::int32_t>(v);
+}
 std::int32_t add(std::int32_t a, std::int32_t b) {
   return wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }

@@ -52,6 +52,24 @@ struct GenerationResult {
   Real deltaQ;
 };
 
+// The comparisons of one generation, moved from draws to states: since a
+// draw grows with its state, a draw is at most poolFrequencyA exactly when
+// its state is at most alleleA, and so on. 0 where no running state passes.
+struct StateBounds {
+  std::int32_t alleleA;   // u1, u2 <= poolFrequencyA: an A allele
+  std::int32_t copy;      // u3 <= F: the second allele copies the first
+  std::int32_t death[3];  // u4 < s0, s1, s2: the AA, AB or BB zygote dies
+};
+
+// The bounds of one generation, kept from one to the next: copy and death
+// change only with F and the death probabilities they were computed for.
+struct BoundsMemory {
+  StateBounds bounds;
+  Real F;
+  DeathProbability death;
+  bool computed;  // false until the first generation formed in blocks
+};
+
 struct UniformGenerator {
   std::int32_t state;  // 0 until the first draw takes the seed
 };
@@ -80,6 +98,7 @@ struct Population {
 
   UniformGenerator generator;  // carries over from run to run
   Real poolFrequencyA;         // f[A] of the gene pool the next zygotes come from
+  BoundsMemory bounds;         // of the last generation formed in blocks
   Real previousQ;              // f[B] before selection of the previous generation
   GenerationResult result;     // of the latest generation
 

@@ -1,22 +1,26 @@
-// The portable kernel: plain integer code that the compiler vectorizes for
-// the processor's base instruction set.
+// The portable kernel: plain integer code that the compiler vectorizes, once
+// for the processor's base instruction set and, on x86-64, once more for
+// x86-64-v2 (SSE4.2), for processors without AVX2.
 #include "model/zygote_blocks.h"
 
 #include <algorithm>
 
+namespace {
+
 template <int Draws>
-std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const StateBounds& b,
-                                 GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+[[gnu::always_inline]] inline std::uint32_t formBlocks(std::uint32_t x, std::int32_t count,
+                                                       const StateBounds& b,
+                                                       GenotypeCounts& zygotes,
+                                                       GenotypeCounts& survivors) {
   const BlockFactors<Draws>& table = blockFactors<Draws>;
   // Branch-free, one zygote a lane: masks are 0 or -1, and subtracting one counts it.
   std::int32_t aa = 0, ab = 0, aliveAA = 0, aliveAB = 0, aliveBB = 0;
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
-    for (std::int32_t i = 0; i < blockZygotes; ++i) {
+    for (std::int32_t i = 0; i < n; ++i) {
       auto draw = [&](int r) {
         return static_cast<std::int32_t>(multiplyState(x, table.factor[r][i]));
       };
-      const std::int32_t formed = -(i < n);  // the last block may be partial
       const std::int32_t first = -(draw(0) <= b.alleleA);
       std::int32_t second = -(draw(1) <= b.alleleA);
       if constexpr (Draws == 4) {
@@ -24,9 +28,9 @@ std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const Stat
         second = (copy & first) | (~copy & second);
       }
       const std::int32_t survival = draw(Draws - 1);
-      const std::int32_t isAA = first & second & formed;
-      const std::int32_t isAB = (first ^ second) & formed;
-      const std::int32_t isBB = ~(first | second) & formed;
+      const std::int32_t isAA = first & second;
+      const std::int32_t isAB = first ^ second;
+      const std::int32_t isBB = ~(first | second);
       aa -= isAA;
       ab -= isAB;
       aliveAA -= isAA & -(survival > b.death[0]);
@@ -44,7 +48,39 @@ std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const Stat
   return x;
 }
 
+#if defined(__x86_64__)
+template <int Draws>
+[[gnu::target("arch=x86-64-v2")]] std::uint32_t formBlocksV2(std::uint32_t x, std::int32_t count,
+                                                             const StateBounds& bounds,
+                                                             GenotypeCounts& zygotes,
+                                                             GenotypeCounts& survivors) {
+  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
+}
+#endif
+
+}  // namespace
+
+template <int Draws>
+std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                                 GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
+}
+
+template <int Draws>
+std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                              GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+#if defined(__x86_64__)
+  return formBlocksV2<Draws>(x, count, bounds, zygotes, survivors);
+#else  // no SSE4.2 on other processors: kernelRuns answers false there
+  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
+#endif
+}
+
 template std::uint32_t formBlocksPortable<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                              GenotypeCounts&, GenotypeCounts&);
 template std::uint32_t formBlocksPortable<4>(std::uint32_t, std::int32_t, const StateBounds&,
                                              GenotypeCounts&, GenotypeCounts&);
+template std::uint32_t formBlocksSse42<3>(std::uint32_t, std::int32_t, const StateBounds&,
+                                          GenotypeCounts&, GenotypeCounts&);
+template std::uint32_t formBlocksSse42<4>(std::uint32_t, std::int32_t, const StateBounds&,
+                                          GenotypeCounts&, GenotypeCounts&);
