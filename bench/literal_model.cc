@@ -21,10 +21,12 @@ Real deathProbability(const DeathProbability& death, int genotype) {
 
 // The 32-bit decomposition step by step, for every state: the program's
 // own fallback for the states its fast step does not take.
-std::int32_t literalAdvanceState(std::int32_t x) { return advanceStateByDecomposition(x); }
+std::int32_t literalAdvanceState(std::int32_t x) {
+  return advanceStateByDecomposition(x);
+}
 
 Real literalValue(std::int32_t state) {
-  return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L);
+  return static_cast<Real>(Wide(state) * Wide(0x1p-31f));
 }
 
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed) {
@@ -56,11 +58,10 @@ bool literalRunGeneration(SimulationState& state, std::int32_t g) {
     r.zygoteTotal = r.zygotes.aa + r.zygotes.ab + r.zygotes.bb;
   } while (r.zygoteTotal < state.run.N);
 
-  Wide x =
-      static_cast<Wide>(2 * r.zygotes.aa + r.zygotes.ab) / static_cast<Wide>(2 * r.zygoteTotal);
+  Wide x = Wide(2 * r.zygotes.aa + r.zygotes.ab) / Wide(2 * r.zygoteTotal);
   r.freqABefore = static_cast<Real>(x);
-  r.freqBBefore = static_cast<Real>(1.0L - x);
-  r.deltaQ = static_cast<Real>((1.0L - x) - static_cast<Wide>(state.previousQ));
+  r.freqBBefore = static_cast<Real>(Wide(1) - x);
+  r.deltaQ = static_cast<Real>((Wide(1) - x) - Wide(state.previousQ));
   state.previousQ = r.freqBBefore;
 
   r.survivorTotal = r.survivors.aa + r.survivors.ab + r.survivors.bb;
@@ -71,10 +72,9 @@ bool literalRunGeneration(SimulationState& state, std::int32_t g) {
     state.outcome = RunOutcome::Extinction;
     return true;
   }
-  Wide y = static_cast<Wide>(2 * r.survivors.aa + r.survivors.ab) /
-           static_cast<Wide>(2 * r.survivorTotal);
+  Wide y = Wide(2 * r.survivors.aa + r.survivors.ab) / Wide(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
-  r.freqBAfter = static_cast<Real>(1.0L - y);
+  r.freqBAfter = static_cast<Real>(Wide(1) - y);
   state.poolFrequencyA = r.freqAAfter;
   recordGeneration(state, g, r.freqBAfter);
   return testAbsorption(state, g, r.freqAAfter, r.freqBAfter);

@@ -6,7 +6,9 @@
 
 namespace {
 
-Real rounded(Wide value) { return static_cast<Real>(value); }
+Real rounded(Wide value) {
+  return static_cast<Real>(value);
+}
 
 void takeCounts(SimulationState& state) {
   const GenotypeCounts& c = state.enteredCounts;
@@ -17,28 +19,28 @@ void takeCounts(SimulationState& state) {
     run.q = 0;
     return;
   }
-  Wide n = run.N;
-  state.fAA = rounded(c.aa / n);
-  state.fAB = rounded(c.ab / n);
-  state.fBB = rounded(c.bb / n);
-  run.q = rounded(static_cast<Wide>(c.bb * 2 + c.ab) / static_cast<Wide>(run.N * 2));
+  Wide n(run.N);
+  state.fAA = rounded(Wide(c.aa) / n);
+  state.fAB = rounded(Wide(c.ab) / n);
+  state.fBB = rounded(Wide(c.bb) / n);
+  run.q = rounded(Wide(c.bb * 2 + c.ab) / Wide(run.N * 2));
 }
 
 // Hardy-Weinberg proportions with inbreeding.
 void takeFrequencies(SimulationState& state) {
-  Wide p = state.p, q = state.run.q, F = state.run.F;
-  state.fAA = rounded(p * p * (1.0L - F) + p * F);
-  state.fAB = rounded((1.0L - F) * p * q * 2.0L);
-  state.fBB = rounded(q * q * (1.0L - F) + q * F);
+  const Wide p(state.p), q(state.run.q), F(state.run.F), one(1), two(2);
+  state.fAA = rounded(p * p * (one - F) + p * F);
+  state.fAB = rounded((one - F) * p * q * two);
+  state.fBB = rounded(q * q * (one - F) + q * F);
 }
 
 void writeReport(SimulationState& state) {
   const RunParameters& run = state.run;
   FieldValue heading[] = {integerValue(run.N)};
   writeMessage(state.console, message::initialHeading, heading);
-  FieldValue table[] = {realValue(state.p),   realValue(run.q),   realValue(state.fAA),
+  FieldValue table[] = {realValue(state.p),   realValue(run.q),     realValue(state.fAA),
                         realValue(state.fAB), realValue(state.fBB), realValue(run.W0),
-                        realValue(run.W1),    realValue(run.W2),  realValue(run.F)};
+                        realValue(run.W1),    realValue(run.W2),    realValue(run.F)};
   writeMessage(state.console, message::initialTable, table);
 }
 
@@ -53,13 +55,13 @@ Real largestFitness(const RunParameters& run) {
 
 void normaliseFitness(SimulationState& state) {
   RunParameters& run = state.run;
-  Wide largest = largestFitness(run);
-  run.W0 = rounded(run.W0 / largest);
-  run.W1 = rounded(run.W1 / largest);
-  run.W2 = rounded(run.W2 / largest);
-  state.death.s0 = rounded(1.0L - run.W0);
-  state.death.s1 = rounded(1.0L - run.W1);
-  state.death.s2 = rounded(1.0L - run.W2);
+  const Wide largest(largestFitness(run)), one(1);
+  run.W0 = rounded(Wide(run.W0) / largest);
+  run.W1 = rounded(Wide(run.W1) / largest);
+  run.W2 = rounded(Wide(run.W2) / largest);
+  state.death.s0 = rounded(one - Wide(run.W0));
+  state.death.s1 = rounded(one - Wide(run.W1));
+  state.death.s2 = rounded(one - Wide(run.W2));
 }
 
 std::int32_t checkConditions(const SimulationState& state) {
@@ -68,7 +70,7 @@ std::int32_t checkConditions(const SimulationState& state) {
   if (run.N > 10000) condition = 1;
   if (!(run.q > 0)) condition = 2;
   if (!(run.q < 1)) condition = 3;
-  if (static_cast<Wide>(run.W0) * run.W1 * run.W2 < 0) condition = 4;
+  if (Wide(run.W0) * Wide(run.W1) * Wide(run.W2) < Wide(0)) condition = 4;
   if (run.N < 10) condition = 5;
   if (run.runOption > 3) condition = 6;
   if (run.F > 1 || run.F < 0) condition = 7;
@@ -88,9 +90,10 @@ bool takeInitialConditions(SimulationState& state) {
     run.q = state.reuse.q;
     run.N = state.reuse.N;
     run.F = state.reuse.F;
-    run.W0 = rounded(1.0L - state.death.s0);
-    run.W1 = rounded(1.0L - state.death.s1);
-    run.W2 = rounded(1.0L - state.death.s2);
+    const Wide one(1);
+    run.W0 = rounded(one - Wide(state.death.s0));
+    run.W1 = rounded(one - Wide(state.death.s1));
+    run.W2 = rounded(one - Wide(state.death.s2));
     if (run.runOption == 3) state.generationLimit = 60;
   }
 
@@ -102,7 +105,7 @@ bool takeInitialConditions(SimulationState& state) {
   }
 
   state.previousQ = run.q;
-  state.p = rounded(1.0L - run.q);
+  state.p = rounded(Wide(1) - Wide(run.q));
   state.poolFrequencyA = state.p;
   if (state.entryMode == 0) takeFrequencies(state);
   normaliseFitness(state);

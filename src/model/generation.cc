@@ -55,11 +55,11 @@ bool runGeneration(SimulationState& state, std::int32_t g) {
   const GenotypeCounts& alive = r.survivors;
   r.zygoteTotal = counts.aa + counts.ab + counts.bb;
 
-  Wide x = static_cast<Wide>(2 * counts.aa + counts.ab) / static_cast<Wide>(2 * r.zygoteTotal);
-  Wide b = 1.0L - x;  // from the unrounded X
+  Wide x = Wide(2 * counts.aa + counts.ab) / Wide(2 * r.zygoteTotal);
+  Wide b = Wide(1) - x;  // from the unrounded X
   r.freqABefore = static_cast<Real>(x);
   r.freqBBefore = static_cast<Real>(b);
-  r.deltaQ = static_cast<Real>(b - static_cast<Wide>(state.previousQ));
+  r.deltaQ = static_cast<Real>(b - Wide(state.previousQ));
   state.previousQ = r.freqBBefore;
 
   r.survivorTotal = alive.aa + alive.ab + alive.bb;
@@ -71,9 +71,9 @@ bool runGeneration(SimulationState& state, std::int32_t g) {
     return true;
   }
 
-  Wide y = static_cast<Wide>(2 * alive.aa + alive.ab) / static_cast<Wide>(2 * r.survivorTotal);
+  Wide y = Wide(2 * alive.aa + alive.ab) / Wide(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
-  r.freqBAfter = static_cast<Real>(1.0L - y);
+  r.freqBAfter = static_cast<Real>(Wide(1) - y);
   state.poolFrequencyA = r.freqAAfter;
 
   recordGeneration(state, g, r.freqBAfter);

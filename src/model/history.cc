@@ -6,9 +6,9 @@ void recordGeneration(SimulationState& state, std::int32_t g, Real freqBAfter) {
 }
 
 bool testAbsorption(SimulationState& state, std::int32_t g, Real freqAAfter, Real freqBAfter) {
-  Wide product = static_cast<Wide>(freqAAfter) * static_cast<Wide>(freqBAfter);  // exact
+  Wide product = Wide(freqAAfter) * Wide(freqBAfter);  // exact
   state.alleleProduct = static_cast<Real>(product);
-  if (product != 0) {
+  if (product != Wide(0)) {
     state.outcome = RunOutcome::LimitReached;
     return false;
   }

@@ -8,8 +8,8 @@ PlotPoint plotPoint(std::int32_t k, Real q) {
   using namespace plotLayout;
   // Evaluated from the stored float in extended precision and truncated
   // toward zero: 0.3f gives 299, not 300.
-  Wide y = (1.0L - static_cast<Wide>(q)) * pixelsPerUnit + static_cast<Wide>(areaTop);
-  return {areaLeft + pixelsPerGeneration * k, static_cast<std::int32_t>(y)};
+  Wide y = (Wide(1) - Wide(q)) * Wide(pixelsPerUnit) + Wide(areaTop);
+  return {areaLeft + pixelsPerGeneration * k, truncateToInteger(y)};
 }
 
 void plotFrequency(SimulationState& state, const PlotHistory& history, std::int32_t count) {

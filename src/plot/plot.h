@@ -27,7 +27,7 @@ inline constexpr std::int32_t dataColour = 14;  // yellow
 inline constexpr std::int32_t markHalfSize = 2;
 inline constexpr char joinFlag = 'Y';
 inline constexpr std::int32_t pixelsPerGeneration = 7;
-inline constexpr Wide pixelsPerUnit = 400.0L;  // f[B] from 0 to 1
+inline constexpr std::int32_t pixelsPerUnit = 400;  // f[B] from 0 to 1
 }  // namespace plotLayout
 
 // Plots the first `count` generations of the history (at most 60) and
