@@ -10,6 +10,9 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
+
+#include "model/real.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 #define HAVE_X87 1
@@ -47,6 +50,26 @@ TEST(SoftExtendedHalves, MatchTheWideFormsOnEdgesAndRandomOperands) {
     if (k % 4 == 2) b = topBit | (b >> (random() % 64));  // divisors with few digits
     if (k % 4 == 3) a = ~(a >> (random() % 64)), b = ~(b >> (random() % 64));
     check(a, b);
+  }
+}
+
+// The program's type is the software form exactly when the build asks for
+// it or the machine has no x87 unit, and either way agrees with it.
+TEST(Wide, IsTheArithmeticTheBuildChoseAndAgreesWithTheSoftwareForm) {
+#if defined(VARNIX_SOFT_EXTENDED) || !HAVE_X87
+  EXPECT_TRUE((std::is_same_v<Wide::Representation, SoftExtended>));
+#else
+  EXPECT_TRUE((std::is_same_v<Wide::Representation, long double>));
+#endif
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> fitness(-2.0f, 2.0f);
+  for (int k = 0; k < 100000; ++k) {
+    float a = fitness(random), b = fitness(random), c = fitness(random);
+    SoftExtended sa = softFromFloat(a), sb = softFromFloat(b), sc = softFromFloat(c);
+    ASSERT_EQ(static_cast<Real>(Wide(a) / Wide(b) - Wide(c) * Wide(a) + Wide(k)),
+              softToFloat(softAdd(softSubtract(softDivide(sa, sb), softMultiply(sc, sa)),
+                                  softFromInteger(k))));
+    ASSERT_EQ(Wide(a) * Wide(b) < Wide(c), softLess(softMultiply(sa, sb), sc));
   }
 }
 

@@ -34,9 +34,9 @@ struct Wide {
 #else
   using Representation = SoftExtended;
 #endif
-  struct FromRepresentation {};
+  struct FromRepresentation {};  // for the operators' results
   Wide(FromRepresentation, Representation v) : value(v) {}
-  Representation value;
+  Representation value;  // read by the operators only
 };
 
 Wide operator+(Wide a, Wide b);
