@@ -15,6 +15,18 @@ namespace {
 
 constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
 
+// The IEEE single format.
+constexpr int floatFractionBits = 23;
+constexpr std::int32_t floatBias = 127;
+constexpr std::int32_t smallestNormalExponent = -126;
+constexpr std::int32_t subnormalUnitExponent = -149;  // the value of the last fraction bit
+constexpr std::uint32_t floatExponentField = 0xff;
+constexpr std::uint32_t floatFractionMask = (1u << floatFractionBits) - 1;
+constexpr std::uint32_t floatHiddenBit = 1u << floatFractionBits;
+constexpr std::uint32_t floatSignBit = 0x80000000u;
+constexpr std::uint32_t floatInfinity = floatExponentField << floatFractionBits;
+constexpr std::uint32_t floatDefaultNaN = 0xffc00000u;  // negative, as the x87 unit stores it
+
 constexpr SoftExtended zero(bool negative) {
   return {SoftKind::Zero, negative, 0, 0};
 }
@@ -170,14 +182,15 @@ SoftExtended softFromFloat(float value) {
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   bool negative = (bits >> 31) != 0;
-  std::int32_t field = static_cast<std::int32_t>(bits >> 23 & 0xff);
-  std::uint64_t fraction = bits & 0x7fffffu;
-  if (field == 0xff) return fraction == 0 ? infinity(negative) : notANumber();
+  auto field = static_cast<std::int32_t>(bits >> floatFractionBits & floatExponentField);
+  std::uint64_t fraction = bits & floatFractionMask;
+  if (field == floatExponentField) return fraction == 0 ? infinity(negative) : notANumber();
   if (field == 0) {
     if (fraction == 0) return zero(negative);
-    return normalised(negative, -149 + 63, fraction);  // subnormal: fraction * 2^-149
+    return normalised(negative, subnormalUnitExponent + 63, fraction);  // fraction * 2^-149
   }
-  return {SoftKind::Finite, negative, field - 127, (fraction | 0x800000u) << 40};
+  return {SoftKind::Finite, negative, field - floatBias,
+          (fraction | floatHiddenBit) << (63 - floatFractionBits)};
 }
 
 SoftExtended softAdd(SoftExtended a, SoftExtended b) {
@@ -267,17 +280,20 @@ bool softEqual(SoftExtended a, SoftExtended b) {
 }
 
 float softToFloat(SoftExtended value) {
-  std::uint32_t sign = value.negative ? 0x80000000u : 0;
+  std::uint32_t sign = value.negative ? floatSignBit : 0;
   std::uint32_t bits;
   if (value.kind == SoftKind::NaN) {
-    bits = 0xffc00000u;  // the default NaN, as the x87 format stores it
+    bits = floatDefaultNaN;
   } else if (value.kind == SoftKind::Infinity) {
-    bits = sign | 0x7f800000u;
+    bits = sign | floatInfinity;
   } else if (value.kind == SoftKind::Zero) {
     bits = sign;
   } else {
     // Normal floats keep 24 bits; below 2^-126 the grid is fixed at 2^-149.
-    std::int32_t keep = value.exponent >= -126 ? 24 : value.exponent + 150;
+    constexpr int normalBits = floatFractionBits + 1;
+    std::int32_t keep = value.exponent >= smallestNormalExponent
+                            ? normalBits
+                            : value.exponent - subnormalUnitExponent + 1;
     std::uint64_t units;
     if (keep < 0) {
       units = 0;
@@ -290,14 +306,14 @@ float softToFloat(SoftExtended value) {
       std::uint64_t half = std::uint64_t{1} << (drop - 1);
       if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }
-    if (keep < 24) {
+    if (keep < normalBits) {
       bits = sign | static_cast<std::uint32_t>(units);  // 2^23 units is the smallest normal
-    } else if (value.exponent >= 128) {
-      bits = sign | 0x7f800000u;
+    } else if (value.exponent > floatBias) {
+      bits = sign | floatInfinity;
     } else {
       // A carry into 2^24 units moves on to the next exponent, or to infinity.
-      bits = sign + (static_cast<std::uint32_t>(value.exponent + 127) << 23) +
-             static_cast<std::uint32_t>(units - 0x800000u);
+      bits = sign + (static_cast<std::uint32_t>(value.exponent + floatBias) << floatFractionBits) +
+             static_cast<std::uint32_t>(units - floatHiddenBit);
     }
   }
   float result;
