@@ -18,6 +18,8 @@ test: build
 
 bench: build
 	$(BUILD)/bench/varnix_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	if [ -x $(BUILD)/bench/varnix_bench_soft ]; then $(BUILD)/bench/varnix_bench_soft \
+	  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
 
 clean:
 	rm -rf $(BUILD)

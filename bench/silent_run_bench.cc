@@ -81,11 +81,18 @@ void silentRun(benchmark::State& bench, GenerationStep step) {
   ::close(files.null);
 }
 
+// Named by the arithmetic that the program was compiled for.
+#if VARNIX_X87_EXTENDED
+#define ARITHMETIC "x87"
+#else
+#define ARITHMETIC "software"
+#endif
+
 BENCHMARK_CAPTURE(silentRun, fast, runGeneration)
-    ->Name("silent run/fast")
+    ->Name("silent run/fast/" ARITHMETIC)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(silentRun, literal, literalRunGeneration)
-    ->Name("silent run/literal")
+    ->Name("silent run/literal/" ARITHMETIC)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ std::int32_t literalAdvanceState(std::int32_t x) {
 }
 
 Real literalValue(std::int32_t state) {
-  return static_cast<Real>(static_cast<Wide>(state) * 0x1p-31L);
+  return static_cast<Real>(Wide(state) * Wide(0x1p-31f));
 }
 
 Real literalNextUniform(UniformGenerator& generator, std::int32_t seed) {
@@ -58,11 +58,10 @@ bool literalRunGeneration(Population& population, std::int32_t g) {
     r.zygoteTotal = r.zygotes.aa + r.zygotes.ab + r.zygotes.bb;
   } while (r.zygoteTotal < population.run.N);
 
-  Wide x =
-      static_cast<Wide>(2 * r.zygotes.aa + r.zygotes.ab) / static_cast<Wide>(2 * r.zygoteTotal);
+  Wide x = Wide(2 * r.zygotes.aa + r.zygotes.ab) / Wide(2 * r.zygoteTotal);
   r.freqABefore = static_cast<Real>(x);
-  r.freqBBefore = static_cast<Real>(1.0L - x);
-  r.deltaQ = static_cast<Real>((1.0L - x) - static_cast<Wide>(population.previousQ));
+  r.freqBBefore = static_cast<Real>(Wide(1) - x);
+  r.deltaQ = static_cast<Real>((Wide(1) - x) - Wide(population.previousQ));
   population.previousQ = r.freqBBefore;
 
   r.survivorTotal = r.survivors.aa + r.survivors.ab + r.survivors.bb;
@@ -73,10 +72,9 @@ bool literalRunGeneration(Population& population, std::int32_t g) {
     population.outcome = RunOutcome::Extinction;
     return true;
   }
-  Wide y = static_cast<Wide>(2 * r.survivors.aa + r.survivors.ab) /
-           static_cast<Wide>(2 * r.survivorTotal);
+  Wide y = Wide(2 * r.survivors.aa + r.survivors.ab) / Wide(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
-  r.freqBAfter = static_cast<Real>(1.0L - y);
+  r.freqBAfter = static_cast<Real>(Wide(1) - y);
   population.poolFrequencyA = r.freqAAfter;
   recordGeneration(population, g, r.freqBAfter);
   return testAbsorption(population, g, r.freqAAfter, r.freqBAfter);

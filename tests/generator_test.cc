@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "base/soft_extended.h"
+
 namespace {
 
 TEST(UniformGenerator, KnownStates) {
@@ -18,6 +23,36 @@ TEST(UniformGenerator, KnownStates) {
     nextUniform(h, 290196);
     EXPECT_EQ(h.state, state);
   }
+}
+
+// uniformValue against the state times 2^-31 in the extended arithmetic,
+// rounded once: the two ends of every binade, the states halfway between two
+// floats and their neighbours, the states that give 1.0, and random states.
+TEST(UniformGenerator, ValueIsTheScaledStateRoundedOnce) {
+  const Wide scale(0x1p-31f);
+  const SoftExtended softScale = softFromFloat(0x1p-31f);
+  auto check = [&](std::int32_t state) {
+    Real value = uniformValue(state);
+    ASSERT_EQ(value, static_cast<Real>(Wide(state) * scale)) << state;
+    ASSERT_EQ(value, softToFloat(softMultiply(softFromInteger(state), softScale))) << state;
+  };
+  check(0);
+  std::mt19937 random(31);
+  for (int k = 0; k <= 30; ++k) {
+    const std::int64_t low = std::int64_t{1} << k, high = 2 * low - 1;
+    for (std::int64_t s = low; s <= std::min(high, low + 2047); ++s)
+      check(static_cast<std::int32_t>(s));
+    for (std::int64_t s = std::max(low, high - 2047); s <= high; ++s)
+      check(static_cast<std::int32_t>(s));
+    if (k < 24) continue;
+    const std::int64_t step = std::int64_t{1} << (k - 23);  // between two floats
+    for (int n = 0; n < 2000; ++n) {
+      std::int64_t tie = low + step * static_cast<std::int64_t>(random() % (1u << 23)) + step / 2;
+      for (std::int64_t s = tie - 1; s <= tie + 1; ++s) check(static_cast<std::int32_t>(s));
+    }
+  }
+  for (std::int32_t s = 2147483584; s <= 2147483646; ++s) EXPECT_EQ(uniformValue(s), 1.0f) << s;
+  for (int n = 0; n < 1000000; ++n) check(static_cast<std::int32_t>(random() % modulus));
 }
 
 TEST(UniformGenerator, NegativeSeedsPassThroughTheWrap) {

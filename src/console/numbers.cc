@@ -8,7 +8,9 @@
 
 namespace {
 
-void fillAsterisks(char* out, int width) { std::memset(out, '*', static_cast<std::size_t>(width)); }
+void fillAsterisks(char* out, int width) {
+  std::memset(out, '*', static_cast<std::size_t>(width));
+}
 
 // Right-justifies `text` (of `length` characters) in `width` columns.
 void justify(char* out, int width, const char* text, int length) {
@@ -32,7 +34,9 @@ char* putDigits(char* end, std::uint64_t magnitude, int minimumDigits) {
   return p;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Value of `c` as a digit of any base up to 36, or 99.
 int digitValue(char c) {
@@ -55,19 +59,19 @@ void formatInteger(char* out, int width, std::int32_t value) {
 
 void formatFixed(char* out, int width, int decimals, Real value) {
   // A float has 24 significant bits and 10^decimals at most 27 more, so the
-  // scaled value is exact in the 64-bit significand and roundl sees the true
-  // halves.
-  static constexpr Wide powers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L};
+  // scaled value is exact in the 64-bit significand and the rounding sees the
+  // true halves.
+  static constexpr std::int32_t powers[] = {1,      10,      100,      1000,     10000,
+                                            100000, 1000000, 10000000, 100000000};
   if (decimals < 0 || decimals > 8) {
     fillAsterisks(out, width);
     return;
   }
-  Wide scaled = std::round(static_cast<Wide>(value) * powers[decimals]);
-  if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e18L) {  // wider than any field
+  std::int64_t units;
+  if (!roundToInteger(Wide(value) * Wide(powers[decimals]), units)) {  // wider than any field
     fillAsterisks(out, width);
     return;
   }
-  auto units = static_cast<std::int64_t>(scaled);
   bool negative = units < 0;  // a value that rounds to zero is never negative
   std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-units) : units;
   auto unit = static_cast<std::uint64_t>(powers[decimals]);
@@ -147,7 +151,8 @@ ConsoleError parseFixed(std::string_view text, int decimals, Real& value) {
     if (letter || signedForm) {
       if (letter) ++i;  // the signed form's sign is the exponent's own
       bool negativeExponent = false;
-      if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+      if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negativeExponent = text[i++] == '-';
       if (i == text.size() || !isDigit(text[i])) return ConsoleError::InvalidReal;
       for (; i < text.size() && isDigit(text[i]); ++i)
         if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');

@@ -18,19 +18,19 @@ void takeCounts(Dialogue& dialogue, RunParameters& run) {
     run.q = 0;
     return;
   }
-  Wide n = run.N;
-  dialogue.fAA = rounded(c.aa / n);
-  dialogue.fAB = rounded(c.ab / n);
-  dialogue.fBB = rounded(c.bb / n);
-  run.q = rounded(static_cast<Wide>(c.bb * 2 + c.ab) / static_cast<Wide>(run.N * 2));
+  const Wide n(run.N);
+  dialogue.fAA = rounded(Wide(c.aa) / n);
+  dialogue.fAB = rounded(Wide(c.ab) / n);
+  dialogue.fBB = rounded(Wide(c.bb) / n);
+  run.q = rounded(Wide(c.bb * 2 + c.ab) / Wide(run.N * 2));
 }
 
 // Hardy-Weinberg proportions with inbreeding.
 void takeFrequencies(Dialogue& dialogue, const RunParameters& run) {
-  Wide p = dialogue.p, q = run.q, F = run.F;
-  dialogue.fAA = rounded(p * p * (1.0L - F) + p * F);
-  dialogue.fAB = rounded((1.0L - F) * p * q * 2.0L);
-  dialogue.fBB = rounded(q * q * (1.0L - F) + q * F);
+  const Wide p(dialogue.p), q(run.q), F(run.F), one(1), two(2);
+  dialogue.fAA = rounded(p * p * (one - F) + p * F);
+  dialogue.fAB = rounded((one - F) * p * q * two);
+  dialogue.fBB = rounded(q * q * (one - F) + q * F);
 }
 
 void writeReport(Console& console, const Dialogue& dialogue, const RunParameters& run) {
@@ -53,13 +53,13 @@ Real largestFitness(const RunParameters& run) {
 
 void normaliseFitness(Population& population) {
   RunParameters& run = population.run;
-  Wide largest = largestFitness(run);
-  run.W0 = rounded(run.W0 / largest);
-  run.W1 = rounded(run.W1 / largest);
-  run.W2 = rounded(run.W2 / largest);
-  population.death.s0 = rounded(1.0L - run.W0);
-  population.death.s1 = rounded(1.0L - run.W1);
-  population.death.s2 = rounded(1.0L - run.W2);
+  const Wide largest(largestFitness(run)), one(1);
+  run.W0 = rounded(Wide(run.W0) / largest);
+  run.W1 = rounded(Wide(run.W1) / largest);
+  run.W2 = rounded(Wide(run.W2) / largest);
+  population.death.s0 = rounded(one - Wide(run.W0));
+  population.death.s1 = rounded(one - Wide(run.W1));
+  population.death.s2 = rounded(one - Wide(run.W2));
 }
 
 std::int32_t checkConditions(const SimulationState& state) {
@@ -69,7 +69,7 @@ std::int32_t checkConditions(const SimulationState& state) {
   if (run.N > largestPopulation) condition = populationTooLarge;
   if (!(run.q > 0)) condition = qNotAboveZero;
   if (!(run.q < 1)) condition = qNotBelowOne;
-  if (static_cast<Wide>(run.W0) * run.W1 * run.W2 < 0) condition = negativeFitnessProduct;
+  if (Wide(run.W0) * Wide(run.W1) * Wide(run.W2) < Wide(0)) condition = negativeFitnessProduct;
   if (run.N < smallestPopulation) condition = populationTooSmall;
   if (run.runOption > lastRunOption) condition = unknownRunOption;
   if (run.F > 1 || run.F < 0) condition = inbreedingOutOfRange;
@@ -92,9 +92,10 @@ bool takeInitialConditions(SimulationState& state) {
     run.q = reuse.q;
     run.N = reuse.N;
     run.F = reuse.F;
-    run.W0 = rounded(1.0L - population.death.s0);
-    run.W1 = rounded(1.0L - population.death.s1);
-    run.W2 = rounded(1.0L - population.death.s2);
+    const Wide one(1);
+    run.W0 = rounded(one - Wide(population.death.s0));
+    run.W1 = rounded(one - Wide(population.death.s1));
+    run.W2 = rounded(one - Wide(population.death.s2));
     if (run.runOption == shortSilentRun) dialogue.generationLimit = shortGenerationLimit;
   }
 
@@ -106,7 +107,7 @@ bool takeInitialConditions(SimulationState& state) {
   }
 
   population.previousQ = run.q;
-  dialogue.p = rounded(1.0L - run.q);
+  dialogue.p = rounded(Wide(1) - Wide(run.q));
   population.poolFrequencyA = dialogue.p;
   if (dialogue.entryMode == frequencyEntry) takeFrequencies(dialogue, run);
   normaliseFitness(population);

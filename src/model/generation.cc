@@ -84,11 +84,11 @@ bool runGenerationBy(ZygoteKernel kernel, Population& population, std::int32_t g
   const GenotypeCounts& alive = r.survivors;
   r.zygoteTotal = counts.aa + counts.ab + counts.bb;
 
-  Wide x = static_cast<Wide>(2 * counts.aa + counts.ab) / static_cast<Wide>(2 * r.zygoteTotal);
-  Wide b = 1.0L - x;  // from the unrounded X
+  Wide x = Wide(2 * counts.aa + counts.ab) / Wide(2 * r.zygoteTotal);
+  Wide b = Wide(1) - x;  // from the unrounded X
   r.freqABefore = static_cast<Real>(x);
   r.freqBBefore = static_cast<Real>(b);
-  r.deltaQ = static_cast<Real>(b - static_cast<Wide>(population.previousQ));
+  r.deltaQ = static_cast<Real>(b - Wide(population.previousQ));
   population.previousQ = r.freqBBefore;
 
   r.survivorTotal = alive.aa + alive.ab + alive.bb;
@@ -100,9 +100,9 @@ bool runGenerationBy(ZygoteKernel kernel, Population& population, std::int32_t g
     return true;
   }
 
-  Wide y = static_cast<Wide>(2 * alive.aa + alive.ab) / static_cast<Wide>(2 * r.survivorTotal);
+  Wide y = Wide(2 * alive.aa + alive.ab) / Wide(2 * r.survivorTotal);
   r.freqAAfter = static_cast<Real>(y);
-  r.freqBAfter = static_cast<Real>(1.0L - y);
+  r.freqBAfter = static_cast<Real>(Wide(1) - y);
   population.poolFrequencyA = r.freqAAfter;
 
   recordGeneration(population, g, r.freqBAfter);

@@ -11,6 +11,8 @@
 inline std::int32_t advanceState(std::int32_t x);
 
 // The state scaled by 2^-31: (0, 1] for a running stream, 0.0 for state 0.
+// Scaling a float by a power of two is exact here, so converting first gives
+// the state times 2^-31 rounded once, as the extended arithmetic would.
 inline Real uniformValue(std::int32_t state) {
   return static_cast<Real>(state) * 0x1p-31f;
 }

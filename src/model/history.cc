@@ -6,9 +6,9 @@ void recordGeneration(Population& population, std::int32_t g, Real freqBAfter) {
 }
 
 bool testAbsorption(Population& population, std::int32_t g, Real freqAAfter, Real freqBAfter) {
-  Wide product = static_cast<Wide>(freqAAfter) * static_cast<Wide>(freqBAfter);  // exact
+  Wide product = Wide(freqAAfter) * Wide(freqBAfter);  // exact
   population.alleleProduct = static_cast<Real>(product);
-  if (product != 0) {
+  if (product != Wide(0)) {
     population.outcome = RunOutcome::LimitReached;
     return false;
   }

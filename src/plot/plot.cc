@@ -7,9 +7,8 @@ PlotPoint plotPoint(std::int32_t k, Real q) {
   const PlotLayout& l = plotLayout;
   // Evaluated from the stored float in extended precision and truncated
   // toward zero: 0.3f gives 299, not 300.
-  Wide y = (1.0L - static_cast<Wide>(q)) * static_cast<Wide>(l.pixelsPerUnit) +
-           static_cast<Wide>(l.areaTop);
-  return {l.areaLeft + l.pixelsPerGeneration * k, static_cast<std::int32_t>(y)};
+  Wide y = (Wide(1) - Wide(q)) * Wide(l.pixelsPerUnit) + Wide(l.areaTop);
+  return {l.areaLeft + l.pixelsPerGeneration * k, truncateToInteger(y)};
 }
 
 void plotFrequency(GraphicsScreen& screen, Console& console, PlotValues history,
