@@ -72,7 +72,8 @@ std::int32_t checkConditions(const SimulationState& state) {
   if (run.N < 10) condition = 5;
   if (run.runOption > 3) condition = 6;
   if (run.F > 1 || run.F < 0) condition = 7;
-  if (largestFitness(run) == 0) condition = zeroFitnessCondition;
+  // Only a line that passes the seven: one that fails any keeps its number.
+  if (condition == 0 && largestFitness(run) == 0) condition = zeroFitnessCondition;
   return condition;
 }
 
