@@ -37,9 +37,8 @@ std::vector<std::string> fontCandidates(std::string_view fileName, std::string p
   return candidates;
 }
 
-std::string findFontFile(std::string_view fileName) {
-  // The first that exists is the one read, even when it turns out damaged.
-  for (const std::string& candidate : fontCandidates(fileName))
+std::string findFontFile(std::string_view fileName, const std::string& programPath) {
+  for (const std::string& candidate : fontCandidates(fileName, programPath))
     if (exists(candidate)) return candidate;
   return std::string(fileName);
 }

@@ -13,7 +13,8 @@
 // `programPath` is the program's file; empty: that of the running process.
 std::vector<std::string> fontCandidates(std::string_view fileName, std::string programPath = {});
 
-// The first of the candidates that exists; the file name itself when none does.
-std::string findFontFile(std::string_view fileName);
+// The first of the candidates that exists (even one that turns out damaged);
+// the file name itself when none does.
+std::string findFontFile(std::string_view fileName, const std::string& programPath = {});
 
 #endif

@@ -9,7 +9,7 @@
 // Positions are computed in 32 bits and handed to the graphics operations in 16.
 inline std::int16_t narrow(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
-inline constexpr const char* plotFontFile = "helvb.fon";  // in the working directory
+inline constexpr const char* plotFontFile = "helvb.fon";  // found as findFontFile says
 inline constexpr const char* plotFontOptions = "t'helv'h18w9";
 
 // The outline of the frame in the given colour, which stays the current colour.
