@@ -1,5 +1,7 @@
 #include "plot/terminal_display.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -138,20 +141,51 @@ TerminalAnswers awaitAnswers(int fd) {
   return readTerminalAnswers(received);
 }
 
-}  // namespace
-
-bool takeTerminal(TerminalDisplay& display, Console& console) {
-  if (display.presentation != Presentation::None) return true;
-  int fd = console.outputFd;
-  termios saved{};
-  if (!console.outputIsTerminal || ::tcgetattr(fd, &saved) != 0) return false;
+void readWindowSize(TerminalDisplay& display, int fd) {
   winsize size{};
   ::ioctl(fd, TIOCGWINSZ, &size);
   display.rows = size.ws_row > 0 ? size.ws_row : 24;
   display.columns = size.ws_col > 0 ? size.ws_col : 80;
   display.pixelWidth = size.ws_xpixel;
   display.pixelHeight = size.ws_ypixel;
+}
+
+}  // namespace
+
+TerminalSetting environmentSetting() {
+  TerminalSetting setting{};
+  const char* term = std::getenv("TERM");
+  setting.dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+  // The character set as the C library finds it from LC_ALL, LC_CTYPE and
+  // LANG, without changing the program's own locale.
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale != static_cast<locale_t>(0)) {
+    setting.utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    ::freelocale(locale);
+  }
+  return setting;
+}
+
+Presentation choosePresentation(TerminalSetting setting, bool sixel) {
+  if (setting.dumb) return Presentation::PlainText;
+  if (sixel) return Presentation::Sixel;
+  return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
+}
+
+bool takeTerminal(TerminalDisplay& display, Console& console) {
+  if (display.presentation != Presentation::None) return true;
+  int fd = console.outputFd;
+  termios saved{};
+  if (!console.outputIsTerminal || ::tcgetattr(fd, &saved) != 0) return false;
+  readWindowSize(display, fd);
   flushOutput(console);  // the dialogue's text first
+  const TerminalSetting setting = environmentSetting();
+  if (setting.dumb) {  // text only: its modes stay as they are
+    display.presentation = choosePresentation(setting, false);
+    if (console.openLine) writeBytes(console, "\r\n");
+    console.openLine = false;
+    return true;
+  }
 
   restore.fd = fd;
   restore.saved = saved;
@@ -189,13 +223,17 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     display.pixelWidth = answers.pixelWidth;
     display.pixelHeight = answers.pixelHeight;
   }
-  display.presentation = answers.sixel ? Presentation::Sixel : Presentation::Cells;
+  display.presentation = choosePresentation(setting, answers.sixel);
   console.openLine = false;  // the screen is cleared
   return true;
 }
 
 void giveTerminalBack(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None) return;
+  if (display.presentation == Presentation::PlainText) {  // nothing was changed
+    display.presentation = Presentation::None;
+    return;
+  }
   display.presentation = Presentation::None;
   writeBytes(console, clearAndReset);
   if (restore.cursorShown) writeBytes(console, showCursor);

@@ -9,10 +9,24 @@
 #include "console/console.h"
 
 enum class Presentation : std::uint8_t {
-  None,   // the terminal is the dialogue's
-  Sixel,  // the terminal draws sixel graphics
-  Cells,  // a picture of characters
+  None,        // the terminal is the dialogue's
+  Sixel,       // the terminal draws sixel graphics
+  Cells,       // a picture of braille characters, coloured and placed by escape sequences
+  AsciiCells,  // the same in ASCII characters, for a character set other than UTF-8
+  PlainText,   // a terminal that takes no escape sequence: lines of ASCII text
 };
+
+// What the environment says of the terminal before it is asked anything.
+struct TerminalSetting {
+  bool dumb;  // TERM unset, empty or "dumb"
+  bool utf8;  // the character set of the locale (LC_ALL, LC_CTYPE, LANG) is UTF-8
+};
+
+TerminalSetting environmentSetting();
+
+// The one place the presentation is chosen: from the setting, and for a
+// terminal that was asked, from whether its answers offer sixel graphics.
+Presentation choosePresentation(TerminalSetting setting, bool sixel);
 
 struct TerminalDisplay {
   Presentation presentation;
@@ -20,8 +34,9 @@ struct TerminalDisplay {
   int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
 };
 
-// Asks the terminal what it can show, then clears it and hides the cursor.
-// False, with not a byte written, when the output is not a terminal.
+// Asks the terminal what it can show, then clears it and hides the cursor;
+// a dumb terminal is neither asked nor cleared. False, with not a byte
+// written, when the output is not a terminal.
 bool takeTerminal(TerminalDisplay& display, Console& console);
 
 // Clears the screen and gives the terminal back as it was before takeTerminal.

@@ -41,9 +41,18 @@ void showScreen(GraphicsScreen& screen) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = "\033[H";
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
-  } else if (display.presentation == Presentation::Cells) {
+  } else if (display.presentation == Presentation::Cells ||
+             display.presentation == Presentation::AsciiCells) {
     int rows = display.rows > 1 ? display.rows - 1 : 1;  // the last row for the cursor
-    bytes = cellPictureBytes(composeCellPicture(screen, display.columns, rows), screen.palette);
+    CellGlyphs glyphs =
+        display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
+    bytes = cellPictureBytes(composeCellPicture(screen, display.columns, rows, glyphs),
+                             screen.palette);
+  } else if (display.presentation == Presentation::PlainText) {
+    // One column less, so that a full line never wraps on its own.
+    int rows = display.rows > 1 ? display.rows - 1 : 1;
+    int columns = display.columns > 1 ? display.columns - 1 : 1;
+    bytes = cellPictureText(composeCellPicture(screen, columns, rows, CellGlyphs::Ascii));
   }
   writeBytes(*screen.console, bytes);
   flushOutput(*screen.console);
