@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 bool haveCommand(const char* name) {
   return shell(std::string("command -v ") + name) == 0;
@@ -98,9 +100,9 @@ struct Folder {
 
 TEST(InstalledProgram, CmakeInstallIntoAFreshPrefix) {
   Folder prefix;
-  ASSERT_EQ(shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" + prefix.path +
-                  "'"),
-            0);
+  ASSERT_EQ(
+      shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" + prefix.path + "'"),
+      0);
   EXPECT_TRUE(fs::exists(prefix.path + "/share/varnix/helvb.fon"));
   EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/varnix/README.md"));
   expectPlotWithEveryLabel(prefix.path + "/bin/varnix");
@@ -110,9 +112,10 @@ TEST(InstalledProgram, DebianPackageUnpackedAnywhere) {
   if (!haveCommand("dpkg") || !haveCommand("dpkg-deb") || !fs::exists(VARNIX_CPACK))
     GTEST_SKIP() << "cpack or dpkg is missing: the Debian package is not checked here";
   Folder work;
-  ASSERT_EQ(shell("'" VARNIX_CPACK "' -G DEB --config '" VARNIX_BINARY_DIR
-                  "/CPackConfig.cmake' -B '" + work.path + "/package'"),
-            0);
+  ASSERT_EQ(
+      shell("'" VARNIX_CPACK "' -G DEB --config '" VARNIX_BINARY_DIR "/CPackConfig.cmake' -B '" +
+            work.path + "/package'"),
+      0);
   std::string deb;
   for (const fs::directory_entry& entry : fs::directory_iterator(work.path + "/package"))
     if (entry.path().extension() == ".deb") deb = entry.path();

@@ -65,9 +65,8 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs gly
           most = n;
         }
       }
-      char32_t shown = glyphs == CellGlyphs::Ascii
-                           ? static_cast<char32_t>(asciiForDots(bits))
-                           : brailleBase + static_cast<char32_t>(bits);
+      char32_t shown = glyphs == CellGlyphs::Ascii ? static_cast<char32_t>(asciiForDots(bits))
+                                                   : brailleBase + static_cast<char32_t>(bits);
       cellAt(picture, column, row) = {shown, static_cast<std::uint8_t>(colour), false};
     }
 }
@@ -119,7 +118,8 @@ char asciiForDots(int bits) {
   }
   if (tallColumns > 0 && fullRows > 0) return '+';
   if (tallColumns > 0 && columnsSet == 1) return '|';
-  if (fullRows > 0 && rowsSet == 1) return bits == (brailleBit[3][0] | brailleBit[3][1]) ? '_' : '-';
+  if (fullRows > 0 && rowsSet == 1)
+    return bits == (brailleBit[3][0] | brailleBit[3][1]) ? '_' : '-';
   return std::popcount(static_cast<unsigned>(bits)) == 1 ? '.' : '*';
 }
 

@@ -50,8 +50,8 @@ int nearestTerminalColour(Rgb rgb);
 // private
 
 // Places the texts on whole cells, most important first: the two ends of each
-// row or column of labels, then the titles (texts that share neither their x
-// nor their y with another), then the other labels by halving. A text keeps
+// row or column of labels, then their other labels by halving, then the
+// titles (texts that share neither their x nor their y with another). A text keeps
 // its middle: a column of labels stays on the rows of their middle pixel row
 // and may move sideways, a row of labels stays centred under its middle and
 // may move to another row of its height, a title may do both. It goes where

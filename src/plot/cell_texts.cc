@@ -31,7 +31,7 @@ void halvingOrder(const std::vector<std::size_t>& group, std::vector<std::size_t
   }
 }
 
-// The ends of every axis first, then the titles, then the inner labels.
+// The ends of every axis first, then the inner labels, then the titles.
 Order importanceOrder(const std::vector<PlacedText>& texts) {
   std::size_t n = texts.size();
   Order order{{}, std::vector<TextKind>(n, TextKind::Title)};
@@ -59,13 +59,15 @@ Order importanceOrder(const std::vector<PlacedText>& texts) {
     order.texts.push_back(group.front());
     order.texts.push_back(group.back());
   }
+  for (const auto& group : groups) halvingOrder(group, order.texts);
   for (std::size_t i = 0; i < n; ++i)
     if (!grouped[i]) order.texts.push_back(i);
-  for (const auto& group : groups) halvingOrder(group, order.texts);
   return order;
 }
 
-int floorDivide(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDivide(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // The cell that shows screen pixel p, divided as the dots are: dot d of `dots`
 // covers pixels floor(d·span/dots) up to floor((d + 1)·span/dots).
@@ -78,13 +80,11 @@ struct Placement {
   int row, column;  // of the first character
 };
 
-
 // Clear: inside the picture, no dots under it, and a blank between it and any
 // other text on its row.
 bool isClear(const CellPicture& picture, const std::vector<bool>& textNear, Placement at,
              int length) {
-  if (at.row < 0 || at.row >= picture.rows || at.column < 0 ||
-      at.column + length > picture.columns)
+  if (at.row < 0 || at.row >= picture.rows || at.column < 0 || at.column + length > picture.columns)
     return false;
   for (int i = 0; i < length; ++i) {
     auto index = static_cast<std::size_t>(at.row * picture.columns + at.column + i);
@@ -145,8 +145,8 @@ void placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
     int centred = centre - length / 2;
     std::vector<int> rows = candidateRows(picture, text);
     std::vector<int> shifts = candidateShifts(length);
-    if (order.kinds[i] == TextKind::RowLabel) shifts = {0};         // stays under its tick
-    if (order.kinds[i] == TextKind::ColumnLabel) rows.resize(1);    // stays on its tick's row
+    if (order.kinds[i] == TextKind::RowLabel) shifts = {0};       // stays under its tick
+    if (order.kinds[i] == TextKind::ColumnLabel) rows.resize(1);  // stays on its tick's row
     bool placed = false;
     for (int row : rows) {
       for (int shift : shifts) {

@@ -34,9 +34,9 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options = {});
 struct PtySession {
   pid_t pid = -1;
   int master = -1;
-  std::string seen;      // everything the terminal has shown so far
-  termios modesAtStart;  // the terminal's modes before the program started
-  termios modesAtEnd;    // and after it ended (set by finish)
+  std::string seen;                // everything the terminal has shown so far
+  termios modesAtStart;            // the terminal's modes before the program started
+  termios modesAtEnd;              // and after it ended (set by finish)
   std::string temporaryDirectory;  // made for the session; removed by finish
 };
 
