@@ -194,7 +194,9 @@ PtySession startUnderPty(const PtyOptions& options) {
     } else if (!options.outputPath.empty()) {
       redirectOutput(options.outputPath);
     }
+    // A terminal of known kind and character set, whatever the tests ran under.
     ::setenv("TERM", "xterm", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     for (const std::string& change : options.environment) {
       std::size_t equals = change.find('=');
       if (equals == std::string::npos)

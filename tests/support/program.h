@@ -46,7 +46,8 @@ struct PtyOptions {
   std::string outputPath;        // when set, standard output goes to this file
   bool closeOutput = false;      // start with standard output closed
   std::string program;           // empty: the varnix binary of this build
-  // Environment changes after TERM=xterm: "NAME=value" sets, "NAME" unsets.
+  // Environment changes after TERM=xterm and LC_ALL=C.UTF-8: "NAME=value"
+  // sets, "NAME" unsets.
   std::vector<std::string> environment;
   unsigned short rows = 24, columns = 80;
   // As a job-control shell runs a command: the program in a process group
