@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/program.h"
+#include "support/sixel_decoder.h"
 #include "support/text.h"
 #include "support/transcript.h"
 
@@ -122,6 +126,128 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
     if (!c.braille) {
       EXPECT_NE(picture.find("+--"), std::string::npos) << visible(picture);
     }
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  }
+}
+
+// The state letter of a process in /proc: 'T' once it is stopped.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+bool waitForState(pid_t pid, char state) {
+  for (int tries = 0; tries < 250; ++tries) {
+    if (processState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+struct PictureCase {
+  const char* what;
+  std::string_view answer;  // to the terminal's questions
+  std::string_view shown;   // what the picture ends with
+};
+
+const PictureCase pictureCases[] = {
+    {"sixel", "\033[?62;4;22c", "\033\\"},
+    {"cells", "\033[?62;22c", "\033[0m\033[24;1H"},
+};
+
+constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
+
+// Ctrl-Z at the plot, as a job-control shell runs the program: the terminal
+// as before the plot while it is stopped; the plot again once continued.
+TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+  for (const PictureCase& c : pictureCases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    options.asJob = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    type(session, c.answer);
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, menu));
+    std::size_t pictureEnd = session.seen.find(c.shown, menu) + c.shown.size();
+    termios during{};
+    ::tcgetattr(session.master, &during);
+    EXPECT_EQ(during.c_lflag & ECHO, 0u);
+    pid_t job = ::tcgetpgrp(session.master);
+    ASSERT_GT(job, 0);
+    ASSERT_NE(job, session.pid);  // a process group of its own
+
+    type(session, "\x1a");  // the terminal's suspend key: SIGTSTP to the foreground group
+    ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd))
+        << visible(session.seen.substr(pictureEnd));
+    ASSERT_TRUE(waitForState(job, 'T'));
+    termios stopped{};
+    ::tcgetattr(session.master, &stopped);
+    EXPECT_TRUE(sameModes(stopped, session.modesAtStart));
+    std::size_t stopEnd = session.seen.size();
+
+    ASSERT_EQ(::kill(-job, SIGCONT), 0);  // as `fg` does
+    ASSERT_TRUE(waitFor(session, "\033[?25l", 5000, stopEnd));
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, stopEnd)) << visible(session.seen.substr(stopEnd));
+    std::string again = session.seen.substr(stopEnd);
+    EXPECT_NE(again.find("\033[2J"), std::string::npos);
+    termios continued{};
+    ::tcgetattr(session.master, &continued);
+    EXPECT_TRUE(sameModes(continued, during));
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+    EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+  }
+}
+
+// A window change during the plot: the picture again, cleared first, laid
+// out for the new size.
+TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
+  for (const PictureCase& c : pictureCases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    type(session, c.answer);
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, menu));
+    std::size_t pictureEnd = session.seen.find(c.shown, menu) + c.shown.size();
+
+    // 30 rows of 100 columns, 13 by 8 pixels each: a sixel picture fits in
+    // 800 x (390 - 13) pixels, 62 whole bands of six rows, 372 high and
+    // 372·4/3 = 496 wide; the cells take 29 rows, the cursor row 30.
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    size.ws_xpixel = 800;
+    size.ws_ypixel = 390;
+    ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+    bool sixel = c.answer.find(";4") != std::string_view::npos;
+    std::string again;
+    if (sixel) {
+      ASSERT_TRUE(waitFor(session, "\033P", 5000, pictureEnd));
+      std::size_t start = session.seen.find("\033P", pictureEnd);
+      ASSERT_TRUE(waitFor(session, "\033\\", 5000, start));
+      again = session.seen.substr(pictureEnd);
+      DecodedSixel decoded = decodeSixel(again);
+      EXPECT_EQ(decoded.error, "");
+      EXPECT_EQ(decoded.width, 496);
+      EXPECT_EQ(decoded.height, 372);
+    } else {
+      constexpr std::string_view cursorRow = "\033[0m\033[30;1H";
+      ASSERT_TRUE(waitFor(session, cursorRow, 5000, pictureEnd))
+          << visible(session.seen.substr(pictureEnd));
+      again = session.seen.substr(pictureEnd);
+      EXPECT_NE(again.find("\033[29;1H"), std::string::npos);
+      EXPECT_EQ(again.find(cursorRow), again.size() - cursorRow.size());
+    }
+    EXPECT_EQ(again.find("\033[H\033[2J"), again.find("\033[40m") + 5)
+        << visible(again.substr(0, 40));
     EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
   }
 }

@@ -139,6 +139,7 @@ bool fillInput(Console& console) {
     console.inputStart = 0;
   }
   for (;;) {
+    if (console.beforeWait != nullptr) console.beforeWait(console.beforeWaitContext);
     ssize_t n = ::read(console.inputFd, console.input + console.inputEnd,
                        sizeof console.input - console.inputEnd);
     if (n > 0) {

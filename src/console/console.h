@@ -21,6 +21,10 @@ struct Console {
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
+  // When set, called before each wait for input and whenever a signal cuts
+  // a wait short, so that the screen's owner can act on what the signal asked.
+  void (*beforeWait)(void* context);
+  void* beforeWaitContext;
 
   // private
   char output[16384];  // output waiting for the next flush

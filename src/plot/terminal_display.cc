@@ -34,6 +34,12 @@ constexpr std::string_view showCursor = "\033[?25h";
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
 
+// A stop from the keyboard gives the terminal back until the program
+// continues; a window change asks for the picture again.
+constexpr int jobSignals[] = {SIGTSTP, SIGWINCH};
+constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
+constexpr std::string_view hideAndClear = "\033[?25l\033[40m\033[H\033[2J";
+
 // What a signal handler or the exit needs to give the terminal back; the
 // handlers can reach nothing else.
 struct Restore {
@@ -44,6 +50,12 @@ struct Restore {
   struct sigaction previous[signalCount];
   bool handled[signalCount];  // a handler of ours is installed for the signal
   bool exitHookSet;
+
+  // Job control and window changes while the picture is shown.
+  termios quiet;                           // the modes while the picture is shown
+  volatile std::sig_atomic_t redrawWanted;  // the picture is to be sent again
+  struct sigaction previousJob[jobSignalCount];
+  bool jobHandled[jobSignalCount];
 };
 
 Restore restore;
@@ -81,6 +93,60 @@ void onEndingSignal(int signal) {
   sigaddset(&set, signal);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   errno = savedErrno;
+}
+
+void onWindowChange(int) { restore.redrawWanted = 1; }
+
+// Async-signal-safe as giveBackRaw: the terminal as it was, then stopped as
+// the signal would have stopped us; once continued, the terminal taken again
+// and the picture asked for.
+void onStop(int signal) {
+  int savedErrno = errno;
+  bool wasActive = restore.active != 0;
+  giveBackRaw(clearAndReset);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  ::sigaction(signal, &stop, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);  // stops here; an orphaned process group is not stopped
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  ::sigaction(signal, &ours, nullptr);
+  if (wasActive) {
+    ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
+    writeRaw(restore.fd, hideAndClear);
+    restore.active = 1;
+    restore.redrawWanted = 1;
+  }
+  errno = savedErrno;
+}
+
+void installJobHandlers() {
+  void (*const handlers[jobSignalCount])(int) = {onStop, onWindowChange};
+  for (int i = 0; i < jobSignalCount; ++i) {
+    struct sigaction old {};
+    ::sigaction(jobSignals[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // a shell without job control ignores SIGTSTP
+    struct sigaction ours {};
+    ours.sa_handler = handlers[i];  // no SA_RESTART: the wait for the line is cut short
+    sigfillset(&ours.sa_mask);
+    restore.previousJob[i] = old;
+    restore.jobHandled[i] = true;
+    ::sigaction(jobSignals[i], &ours, nullptr);
+  }
+  restore.redrawWanted = 0;
+}
+
+void removeJobHandlers() {
+  for (int i = 0; i < jobSignalCount; ++i)
+    if (restore.jobHandled[i]) {
+      ::sigaction(jobSignals[i], &restore.previousJob[i], nullptr);
+      restore.jobHandled[i] = false;
+    }
+  restore.redrawWanted = 0;
 }
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
@@ -198,6 +264,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   // closes the plot is still read line by line.
   termios quiet = saved;
   quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  restore.quiet = quiet;
   TerminalAnswers answers{};
   if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
     termios asking = quiet;
@@ -225,6 +292,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   }
   display.presentation = choosePresentation(setting, answers.sixel);
   console.openLine = false;  // the screen is cleared
+  installJobHandlers();
   return true;
 }
 
@@ -238,10 +306,28 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
   writeBytes(console, clearAndReset);
   if (restore.cursorShown) writeBytes(console, showCursor);
   flushOutput(console);  // a refused write ends the program; the exit hook restores
+  removeJobHandlers();
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
   restore.active = 0;
   removeHandlers();
   console.openLine = false;
+}
+
+bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
+  if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
+    return false;
+  if (!restore.redrawWanted) return false;
+  restore.redrawWanted = 0;
+  // A terminal that told its pixel size only when asked keeps its cell size.
+  TerminalDisplay before = display;
+  readWindowSize(display, console.outputFd);
+  if ((display.pixelWidth <= 0 || display.pixelHeight <= 0) && before.pixelWidth > 0 &&
+      before.pixelHeight > 0) {
+    display.pixelWidth = before.pixelWidth * display.columns / before.columns;
+    display.pixelHeight = before.pixelHeight * display.rows / before.rows;
+  }
+  writeBytes(console, "\033\\\033[40m\033[H\033[2J");  // a picture cut short ends first
+  return true;
 }
 
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {

@@ -42,6 +42,13 @@ bool takeTerminal(TerminalDisplay& display, Console& console);
 // Clears the screen and gives the terminal back as it was before takeTerminal.
 void giveTerminalBack(TerminalDisplay& display, Console& console);
 
+// While the terminal is taken, a stop from the keyboard (SIGTSTP) gives it
+// back as it was before the program stops, and takes it again when the
+// program continues; that, and a change of the window's size (SIGWINCH), ask
+// for the picture again. True, with the window's new size read and the
+// screen cleared, when it is to be sent again; the request is then taken.
+bool takeRedrawRequest(TerminalDisplay& display, Console& console);
+
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is smaller.
 struct PictureSize {
