@@ -1,25 +1,38 @@
 # Two entry points: `make run` builds and starts Varnix, `make test` builds
 # everything and runs every test.
+SHELL := /bin/bash
 BUILD ?= build
-RUN_BUILD ?= build-run
 JOBS ?= 8
 CMAKE_FLAGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: run test build bench clean
+EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
+PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
+
+.PHONY: run test build program install package bench clean
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(EVERY_PART) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program, in a build folder of its own, showing nothing of the
-# build but its errors and warnings; no test or benchmark library needed.
-run:
-	@mkdir -p $(RUN_BUILD)
-	@cmake -S . -B $(RUN_BUILD) -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF \
-	  -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF $(CMAKE_FLAGS) > $(RUN_BUILD)/configure.log 2>&1 || \
-	  { cat $(RUN_BUILD)/configure.log; exit 1; }
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target varnix -- --no-print-directory -s
-	@$(RUN_BUILD)/src/varnix
+# Only the program, without the tests, benchmarks and tools or the libraries
+# they need; of the build's output only errors and warnings are shown.
+program:
+	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(CMAKE_FLAGS) > /dev/null
+	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) --target varnix -- --no-print-directory 2>&1 | \
+	  { grep -v -e '^\[ *[0-9]*%\] ' || true; }
+
+run: program
+	@$(BUILD)/src/varnix
+
+# The program, its font and the README under $(PREFIX) (bin/, share/varnix/,
+# share/doc/varnix/).
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same files, in $(BUILD).
+package: program
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -28,4 +41,4 @@ bench: build
 	$(BUILD)/bench/varnix_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD)
