@@ -52,7 +52,7 @@ struct Restore {
   bool exitHookSet;
 
   // Job control and window changes while the picture is shown.
-  termios quiet;                           // the modes while the picture is shown
+  termios quiet;                            // the modes while the picture is shown
   volatile std::sig_atomic_t redrawWanted;  // the picture is to be sent again
   struct sigaction previousJob[jobSignalCount];
   bool jobHandled[jobSignalCount];
@@ -95,7 +95,9 @@ void onEndingSignal(int signal) {
   errno = savedErrno;
 }
 
-void onWindowChange(int) { restore.redrawWanted = 1; }
+void onWindowChange(int) {
+  restore.redrawWanted = 1;
+}
 
 // Async-signal-safe as giveBackRaw: the terminal as it was, then stopped as
 // the signal would have stopped us; once continued, the terminal taken again

@@ -77,8 +77,8 @@ std::string pictureBytes(const GraphicsScreen& screen) {
     int rows = display.rows > 1 ? display.rows - 1 : 1;  // the last row for the cursor
     CellGlyphs glyphs =
         display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
-    bytes = cellPictureBytes(composeCellPicture(screen, display.columns, rows, glyphs),
-                             screen.palette);
+    bytes =
+        cellPictureBytes(composeCellPicture(screen, display.columns, rows, glyphs), screen.palette);
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     int rows = display.rows > 1 ? display.rows - 1 : 1;
