@@ -36,7 +36,7 @@ constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
 
 // A stop from the keyboard gives the terminal back until the program
 // continues; a window change asks for the picture again.
-constexpr int jobSignals[] = {SIGTSTP, SIGWINCH};
+constexpr int jobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
 constexpr std::string_view hideAndClear = "\033[?25l\033[40m\033[H\033[2J";
 
@@ -54,6 +54,7 @@ struct Restore {
   // Job control and window changes while the picture is shown.
   termios quiet;                            // the modes while the picture is shown
   volatile std::sig_atomic_t redrawWanted;  // the picture is to be sent again
+  volatile std::sig_atomic_t suspended;     // given back by a stop, to be taken again
   struct sigaction previousJob[jobSignalCount];
   bool jobHandled[jobSignalCount];
 };
@@ -99,12 +100,24 @@ void onWindowChange(int) {
   restore.redrawWanted = 1;
 }
 
+// After a stop, once continued in the foreground: the terminal taken again
+// and the picture asked for. In the background it stays the shell's; reading
+// the line then stops us again, until `fg` continues us once more.
+void takeBackIfForeground() {
+  if (!restore.suspended || ::tcgetpgrp(restore.fd) != ::getpgrp()) return;
+  restore.suspended = 0;
+  ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
+  writeRaw(restore.fd, hideAndClear);
+  restore.active = 1;
+  restore.redrawWanted = 1;
+}
+
 // Async-signal-safe as giveBackRaw: the terminal as it was, then stopped as
-// the signal would have stopped us; once continued, the terminal taken again
-// and the picture asked for.
+// the signal would have stopped us. In an orphaned process group the system
+// does not stop us, and the terminal is taken back at once.
 void onStop(int signal) {
   int savedErrno = errno;
-  bool wasActive = restore.active != 0;
+  if (restore.active) restore.suspended = 1;
   giveBackRaw(clearAndReset);
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
@@ -114,20 +127,21 @@ void onStop(int signal) {
   sigemptyset(&set);
   sigaddset(&set, signal);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(signal);  // stops here; an orphaned process group is not stopped
+  ::raise(signal);  // stops here until continued
   ::sigprocmask(SIG_BLOCK, &set, nullptr);
   ::sigaction(signal, &ours, nullptr);
-  if (wasActive) {
-    ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
-    writeRaw(restore.fd, hideAndClear);
-    restore.active = 1;
-    restore.redrawWanted = 1;
-  }
+  takeBackIfForeground();
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  int savedErrno = errno;
+  takeBackIfForeground();
   errno = savedErrno;
 }
 
 void installJobHandlers() {
-  void (*const handlers[jobSignalCount])(int) = {onStop, onWindowChange};
+  void (*const handlers[jobSignalCount])(int) = {onStop, onContinue, onWindowChange};
   for (int i = 0; i < jobSignalCount; ++i) {
     struct sigaction old {};
     ::sigaction(jobSignals[i], nullptr, &old);
@@ -140,6 +154,7 @@ void installJobHandlers() {
     ::sigaction(jobSignals[i], &ours, nullptr);
   }
   restore.redrawWanted = 0;
+  restore.suspended = 0;
 }
 
 void removeJobHandlers() {
@@ -149,6 +164,7 @@ void removeJobHandlers() {
       restore.jobHandled[i] = false;
     }
   restore.redrawWanted = 0;
+  restore.suspended = 0;
 }
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
@@ -318,7 +334,7 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
 bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;
-  if (!restore.redrawWanted) return false;
+  if (!restore.redrawWanted || !restore.active) return false;
   restore.redrawWanted = 0;
   // A terminal that told its pixel size only when asked keeps its cell size.
   TerminalDisplay before = display;
