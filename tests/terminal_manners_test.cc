@@ -203,6 +203,31 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   }
 }
 
+// Started as a session leader, the program's process group is orphaned and
+// the system does not stop it: the terminal is given back and taken again
+// at once, with the picture sent again.
+TEST(TerminalManners, CtrlZInAnOrphanedGroupRedrawsAtOnce) {
+  PtyOptions options;
+  options.exactOutput = true;
+  PtySession session = startUnderPty(options);
+  std::size_t menu = toTheMenu(session);
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+  type(session, pictureCases[1].answer);
+  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, menu));
+  std::size_t pictureEnd =
+      session.seen.find(pictureCases[1].shown, menu) + pictureCases[1].shown.size();
+  type(session, "\x1a");
+  ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd));
+  std::size_t back = session.seen.find(givenBack, pictureEnd) + givenBack.size();
+  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, back))
+      << visible(session.seen.substr(back));
+  EXPECT_EQ(session.seen.find("\033[?25l", back), back);
+  EXPECT_NE(processState(session.pid), 'T');
+  EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+}
+
 // A window change during the plot: the picture again, cleared first, laid
 // out for the new size.
 TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
