@@ -169,6 +169,8 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     options.asJob = true;
     PtySession session = startUnderPty(options);
     std::size_t menu = toTheMenu(session);
+    termios beforePlot{};
+    ::tcgetattr(session.master, &beforePlot);
     type(session, "2\r");
     ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
     type(session, c.answer);
@@ -187,7 +189,7 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(waitForState(job, 'T'));
     termios stopped{};
     ::tcgetattr(session.master, &stopped);
-    EXPECT_TRUE(sameModes(stopped, session.modesAtStart));
+    EXPECT_TRUE(sameModes(stopped, beforePlot));
     std::size_t stopEnd = session.seen.size();
 
     ASSERT_EQ(::kill(-job, SIGCONT), 0);  // as `fg` does
