@@ -28,7 +28,7 @@ run: program
 # The program, its font and the README under $(PREFIX) (bin/, share/varnix/,
 # share/doc/varnix/).
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same files, in $(BUILD).
 package: program
