@@ -331,6 +331,13 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
   console.openLine = false;
 }
 
+sigset_t redrawSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : jobSignals) sigaddset(&set, signal);
+  return set;
+}
+
 bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;

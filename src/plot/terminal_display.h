@@ -4,6 +4,8 @@
 #ifndef VARNIX_PLOT_TERMINAL_DISPLAY_H
 #define VARNIX_PLOT_TERMINAL_DISPLAY_H
 
+#include <signal.h>
+
 #include <cstdint>
 
 #include "console/console.h"
@@ -48,6 +50,9 @@ void giveTerminalBack(TerminalDisplay& display, Console& console);
 // for the picture again. True, with the window's new size read and the
 // screen cleared, when it is to be sent again; the request is then taken.
 bool takeRedrawRequest(TerminalDisplay& display, Console& console);
+
+// The signals that can ask for the picture again.
+sigset_t redrawSignals();
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is smaller.

@@ -44,6 +44,7 @@ bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
   if (screen.console != nullptr) {
     screen.console->beforeWait = redrawWhenAsked;
     screen.console->beforeWaitContext = &screen;
+    screen.console->wakeSignals = redrawSignals();
   }
   screen.pixels.fill(0);
   screen.textPixels.reset();
