@@ -1,17 +1,38 @@
 # Two entry points: `make run` builds and starts Varnix, `make test` builds
 # everything and runs every test.
+SHELL := /bin/bash
 BUILD ?= build
-JOBS ?= $(shell nproc)
+JOBS ?= 8
 CMAKE_FLAGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: run test build bench clean
+EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
+PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
+
+.PHONY: run test build program install package bench clean
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(EVERY_PART) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD) && ./src/varnix
+# Only the program, without the tests, benchmarks and tools or the libraries
+# they need; of the build's output only errors and warnings are shown.
+program:
+	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(CMAKE_FLAGS) > /dev/null
+	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) --target varnix -- --no-print-directory 2>&1 | \
+	  { grep -v -e '^\[ *[0-9]*%\] ' || true; }
+
+run: program
+	@$(BUILD)/src/varnix
+
+# The program, its font and the README under $(PREFIX) (bin/, share/varnix/,
+# share/doc/varnix/).
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A Debian package of the same files, in $(BUILD).
+package: program
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

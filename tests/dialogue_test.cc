@@ -141,6 +141,8 @@ TEST(Dialogue, RejectedLinesLeadBackToTheSeedPrompt) {
              "0290196", "0.5000 0010 0.0000 0.0000 0.0000 0.0000",       // largest fitness 0
              "1290196", "0000000000000000 1.0000 1.0000 1.0000 0.0000",  // counts adding up to 0
              "0290196", "0.5000 0005 1.0000 1.0000 1.0000 1.5000",  // conditions 5 and 7: 7 shows
+             "0290196", "",  // an empty frequency line: q and N of 0, condition 5
+             "1290196", "",  // an empty count line: N of 0, condition 5
              "0290196", "0.5000 0010 1.0000 1.0000 1.0000 0.0000", "-1"}));
   Transcript t;
   t.add(bannerRows()).add(seedPromptRows());
@@ -148,6 +150,8 @@ TEST(Dialogue, RejectedLinesLeadBackToTheSeedPrompt) {
   t.add(frequencyPromptRows()).add(illegalInputRows(8)).add(seedPromptRows());
   t.add(countPromptRows()).add(illegalInputRows(5)).add(seedPromptRows());
   t.add(frequencyPromptRows()).add(illegalInputRows(7)).add(seedPromptRows());
+  t.add(frequencyPromptRows()).add(illegalInputRows(5)).add(seedPromptRows());
+  t.add(countPromptRows()).add(illegalInputRows(5)).add(seedPromptRows());
   t.add(frequencyPromptRows()).add(seedZeroReport()).add(menuPromptRows());
   EXPECT_EQ(visible(run.output), visible(t.bytes()));
   EXPECT_EQ(run.status, 0);

@@ -91,12 +91,16 @@ TEST(CellPicture, ShowsTheTextsAsText) {
       text += picture.cells[static_cast<std::size_t>(row * picture.columns + column)].character;
     return text;
   };
-  // "Generation" at x 270 begins in column 270·80/640 = 33; its 10 pixel rows
-  // 448..457 lie in row 21 (dot rows 448·92/480 = 85.9 to 87.6, about).
-  EXPECT_EQ(rowText(21).substr(33, 10), U"Generation");
-  // "f(B)" at x 30, y 210..219: column 3, row 10 (dot rows 40.3 to 42).
+  // "Generation", 60 pixels from x 270, is centred on x 300, which dot
+  // column 300·160/640 = 75 shows: cell column 37, so it starts 5 columns
+  // left, in column 32. Its middle pixel row 452 is in dot row
+  // 453·92/480 - 1 = 86, about: cell row 21. The line crossing the screen
+  // passes above it.
+  EXPECT_EQ(rowText(21).substr(32, 10), U"Generation");
+  // "f(B)" at x 30, 24 wide: centred on x 42, dot column 10, cell column 5,
+  // from column 3; middle pixel row 214, dot row 41, cell row 10.
   EXPECT_EQ(rowText(10).substr(3, 4), U"f(B)");
-  const Cell& g = picture.cells[static_cast<std::size_t>(21 * 80 + 33)];
+  const Cell& g = picture.cells[static_cast<std::size_t>(21 * 80 + 32)];
   EXPECT_TRUE(g.text);
   EXPECT_EQ(g.colour, 9);
 
@@ -107,38 +111,48 @@ TEST(CellPicture, ShowsTheTextsAsText) {
 }
 
 // In 23 rows of 4 dots the dot showing pixel row y is about y·92/480, so
-// cell row 20 shows pixel rows 417 to 437, row 21 rows 438 to 458.
-TEST(CellPicture, TextGoesToTheRowOfItsHeightThatHidesTheLeast) {
+// cell row 19 shows pixel rows 396 to 416, row 20 rows 417 to 437, row 21
+// rows 438 to 458 and row 22 rows 459 to 479. Four texts that share neither
+// x nor y: titles, placed in the order drawn.
+TEST(CellPicture, TextTakesARowOfItsHeightClearOfDotsOrIsLeftOut) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   screen->fonts = {testFont()};
   screen->font = 0;
   setColour(*screen, 9);
   moveTo(*screen, 0, 420);
-  lineTo(*screen, 639, 420);  // row 20
+  lineTo(*screen, 639, 420);  // row 20, every column
   moveTo(*screen, 170, 428);  // pixel rows 428..437: row 20 only
   outputText(*screen, "10");
-  moveTo(*screen, 380, 415);  // pixel rows 415..424: rows 19 and 20, which holds the line
+  moveTo(*screen, 380, 415);  // pixel rows 415..424: its middle 419 in row 20, which holds the line
   outputText(*screen, "40");
-  moveTo(*screen, 270, 450);  // pixel rows 450..459: rows 21 and 22, drawn first...
+  moveTo(*screen, 270, 450);  // pixel rows 450..459: its middle 454 in row 21
   outputText(*screen, "Generation");
-  moveTo(*screen, 310, 430);  // ...but above this label at pixel rows 430..439: rows 20, 21
+  moveTo(*screen, 310, 430);  // pixel rows 430..439: rows 20 and 21, under the title
   outputText(*screen, "30");
   CellPicture picture = composeCellPicture(*screen, 80, 23);
   auto at = [&](int column, int row) {
     return picture.cells[static_cast<std::size_t>(row * 80 + column)].character;
   };
-  EXPECT_EQ(at(21, 20), U'1');  // no other row to go to: it hides the line
-  EXPECT_EQ(at(22, 20), U'0');
-  EXPECT_EQ(at(47, 19), U'4');  // moved off the line
+  auto rowHas = [&](int row, char32_t c) {
+    for (int column = 0; column < 80; ++column)
+      if (at(column, row) == c) return true;
+    return false;
+  };
+  // "10" has no row of its height without the line: left out, the line stays.
+  EXPECT_FALSE(rowHas(20, U'1'));
+  EXPECT_EQ(at(21, 20), U'\u2809');  // dots 1 and 4, the top of the cell
+  // "40", centred on x 386 (column 48), moves off the line to row 19.
+  EXPECT_EQ(at(47, 19), U'4');
   EXPECT_EQ(at(48, 19), U'0');
-  // The line stays: dots 1 and 4, the top of the cell; the glyphs' pixels in
-  // this row leave no dots.
   EXPECT_EQ(at(47, 20), U'\u2809');
-  EXPECT_EQ(at(38, 21), U'3');  // the label takes row 21 from the line...
-  EXPECT_EQ(at(39, 21), U'0');
-  EXPECT_EQ(at(33, 22), U'G');  // ...and the title moves down to row 22
-  EXPECT_EQ(at(42, 22), U'n');
+  // The title keeps the row of its middle, centred on x 300 (column 37).
+  EXPECT_EQ(at(32, 21), U'G');
+  EXPECT_EQ(at(41, 21), U'n');
+  // "30" (centred on x 316, column 39) finds the line in row 20 and the title
+  // in row 21, two columns either way too: left out rather than drawn over it.
+  EXPECT_FALSE(rowHas(21, U'3'));
+  EXPECT_FALSE(rowHas(20, U'3'));
 }
 
 TEST(CellPicture, DotsInTheNearestTerminalColour) {

@@ -72,7 +72,9 @@ TEST(CheckConditions, TheHighestConditionThatHoldsIsReported) {
       {"run option 4", 4, 0.5f, 100, 1, 1, 1, 0, 6},
       {"run option 9", 9, 0.5f, 100, 1, 1, 1, 0, 6},
       {"largest fitness 0, after the seven", 0, 0.5f, 100, 0, -1, -1, 0, 8},
-      {"all fitness 0 outranks F", 0, 0.5f, 100, 0, 0, 0, 2, 8},
+      {"all fitness 0 with F of 2: condition 7", 0, 0.5f, 100, 0, 0, 0, 2, 7},
+      {"all fitness 0 with N of 5: condition 5", 0, 0.5f, 5, 0, 0, 0, 0, 5},
+      {"an empty frequency line: condition 5", 0, 0.0f, 0, 0, 0, 0, 0, 5},
   };
   for (const ConditionCase& c : cases) {
     Fixture fixture;
@@ -162,6 +164,32 @@ TEST(CountLine, FrequenciesFromCountsAndTheNineNineNineNineRule) {
   EXPECT_EQ(s.dialogue.condition, 5);
   EXPECT_EQ(run.q, 0.0f);
   EXPECT_EQ(s.dialogue.fAA, 0.0f);
+}
+
+// A zero largest fitness is reported only for a line that passes the seven
+// conditions; a line that fails one of them names the highest of those.
+TEST(CountLine, ZeroFitnessYieldsToTheSevenConditions) {
+  struct Case {
+    const char* name;
+    GenotypeCounts counts;
+    Real w0, w1, w2;
+    std::int32_t condition;
+  };
+  const Case cases[] = {
+      {"an empty count line", {0, 0, 0}, 0, 0, 0, 5},
+      {"all AA with zero fitness: q of 0", {100, 0, 0}, 0, 0, 0, 2},
+      {"a line that passes with zero fitness",
+       {50, 0, 50},
+       0,
+       0,
+       0,
+       illegalInput::zeroLargestFitness},
+  };
+  for (const Case& c : cases) {
+    Fixture fixture;
+    EXPECT_FALSE(fixture.countLine(0, c.counts, c.w0, c.w1, c.w2, 0)) << c.name;
+    EXPECT_EQ(fixture.state->dialogue.condition, c.condition) << c.name;
+  }
 }
 
 TEST(CountLine, OptionOneWithCountsOfOneGenotypeReusesQ) {

@@ -127,6 +127,19 @@ const char* errorText(ConsoleError error) {
   return "unknown error";
 }
 
+// Calls beforeWait with the wake signals held back, then waits for input
+// with them let through in the same step, so that one arriving after the
+// call still cuts the wait short. False when a signal did.
+bool awaitInput(Console& console) {
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &console.wakeSignals, &previous);
+  console.beforeWait(console.beforeWaitContext);
+  pollfd p{console.inputFd, POLLIN, 0};
+  int ready = ::ppoll(&p, 1, nullptr, &previous);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ready != -1 || errno != EINTR;
+}
+
 // Fills the input buffer; false at the end of the input.
 bool fillInput(Console& console) {
   if (console.inputEndsWithBuffer) console.inputEnded = true;  // end of file was typed
@@ -139,6 +152,7 @@ bool fillInput(Console& console) {
     console.inputStart = 0;
   }
   for (;;) {
+    if (console.beforeWait != nullptr && !awaitInput(console)) continue;
     ssize_t n = ::read(console.inputFd, console.input + console.inputEnd,
                        sizeof console.input - console.inputEnd);
     if (n > 0) {

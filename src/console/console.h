@@ -2,6 +2,8 @@
 #ifndef VARNIX_CONSOLE_CONSOLE_H
 #define VARNIX_CONSOLE_CONSOLE_H
 
+#include <signal.h>
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -21,6 +23,12 @@ struct Console {
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
+  // When set, called before each wait for input, with `wakeSignals` held
+  // back, and again whenever one of them cuts the wait short, so that the
+  // screen's owner can act on what the signal asked.
+  void (*beforeWait)(void* context);
+  void* beforeWaitContext;
+  sigset_t wakeSignals;
 
   // private
   char output[16384];  // output waiting for the next flush

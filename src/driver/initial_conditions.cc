@@ -73,7 +73,8 @@ std::int32_t checkConditions(const SimulationState& state) {
   if (run.N < smallestPopulation) condition = populationTooSmall;
   if (run.runOption > lastRunOption) condition = unknownRunOption;
   if (run.F > 1 || run.F < 0) condition = inbreedingOutOfRange;
-  if (largestFitness(run) == 0) condition = zeroLargestFitness;
+  // Only a line that passes the seven: one that fails any keeps its number.
+  if (condition == none && largestFitness(run) == 0) condition = zeroLargestFitness;
   return condition;
 }
 

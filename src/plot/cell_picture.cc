@@ -1,7 +1,7 @@
 #include "plot/cell_picture.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <vector>
 
@@ -34,22 +34,15 @@ constexpr char32_t brailleBase = U'\u2800';
 // Braille dot bits by position in the cell: [row][column].
 constexpr int brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-int floorDivide(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-// The dot that shows screen pixel p when `span` pixels become `dots` dots,
-// divided as reducePicture divides them: dot r covers pixels from
-// floor(r·span/dots) up to floor((r + 1)·span/dots).
-int dotOf(int p, int dots, int span) {
-  return -floorDivide(-(p + 1) * dots, span) - 1;
-}
-
 Cell& cellAt(CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
 }
 
-void drawDots(CellPicture& picture, const GraphicsScreen& screen) {
+const Cell& cellAt(const CellPicture& picture, int column, int row) {
+  return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+}
+
+void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs glyphs) {
   IndexedPicture dots = reducePicture(screen, picture.columns * 2, picture.rows * 4, false);
   for (int row = 0; row < picture.rows; ++row)
     for (int column = 0; column < picture.columns; ++column) {
@@ -72,45 +65,10 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen) {
           most = n;
         }
       }
-      cellAt(picture, column, row) = {brailleBase + static_cast<char32_t>(bits),
-                                      static_cast<std::uint8_t>(colour), false};
+      char32_t shown = glyphs == CellGlyphs::Ascii ? static_cast<char32_t>(asciiForDots(bits))
+                                                   : brailleBase + static_cast<char32_t>(bits);
+      cellAt(picture, column, row) = {shown, static_cast<std::uint8_t>(colour), false};
     }
-}
-
-// Hiding a cell of another text costs more than hiding any number of dots.
-constexpr int hiddenText = 1000;
-
-void placeText(CellPicture& picture, const PlacedText& text) {
-  int length = static_cast<int>(text.text.size());
-  int height = text.height > 0 ? text.height : 1;
-  auto rowOf = [&](int y) { return floorDivide(dotOf(y, picture.rows * 4, screenHeight), 4); };
-  int left = floorDivide(dotOf(text.x, picture.columns * 2, screenWidth), 2);
-  int top = rowOf(text.y), bottom = rowOf(text.y + height - 1), middle = rowOf(text.y + height / 2);
-  if (top < 0) top = 0;
-  if (bottom > picture.rows - 1) bottom = picture.rows - 1;
-  auto distance = [middle](int r) { return r > middle ? r - middle : middle - r; };
-  int bestRow = -1, bestHidden = 0;
-  for (int row = top; row <= bottom; ++row) {
-    int hidden = 0;
-    for (int column = left; column < left + length; ++column) {
-      if (column < 0 || column >= picture.columns) continue;
-      const Cell& cell = cellAt(picture, column, row);
-      hidden += cell.text ? hiddenText : cell.character != blank ? 1 : 0;
-    }
-    if (bestRow < 0 || hidden < bestHidden ||
-        (hidden == bestHidden && distance(row) < distance(bestRow))) {
-      bestRow = row;
-      bestHidden = hidden;
-    }
-  }
-  if (bestRow < 0) return;  // off the screen
-  for (int i = 0; i < length; ++i) {
-    int column = left + i;
-    if (column < 0 || column >= picture.columns) continue;
-    auto c = static_cast<unsigned char>(text.text[static_cast<std::size_t>(i)]);
-    char32_t shown = c >= 0x20 && c < 0x7F ? c : U'?';
-    cellAt(picture, column, bestRow) = {shown, text.colour, true};
-  }
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -143,18 +101,49 @@ int nearestTerminalColour(Rgb rgb) {
   return best;
 }
 
-CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows) {
+char asciiForDots(int bits) {
+  if (bits == 0) return ' ';
+  int tallColumns = 0, columnsSet = 0;  // a column with 3 or 4 of its dots is a stroke
+  for (int column = 0; column < 2; ++column) {
+    int n = 0;
+    for (const auto& row : brailleBit) n += (bits & row[column]) != 0;
+    tallColumns += n >= 3;
+    columnsSet += n > 0;
+  }
+  int rowsSet = 0, fullRows = 0;
+  for (const auto& row : brailleBit) {
+    int set = bits & (row[0] | row[1]);
+    rowsSet += set != 0;
+    fullRows += set == (row[0] | row[1]);
+  }
+  if (tallColumns > 0 && fullRows > 0) return '+';
+  if (tallColumns > 0 && columnsSet == 1) return '|';
+  if (fullRows > 0 && rowsSet == 1)
+    return bits == (brailleBit[3][0] | brailleBit[3][1]) ? '_' : '-';
+  return std::popcount(static_cast<unsigned>(bits)) == 1 ? '.' : '*';
+}
+
+CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
+                               CellGlyphs glyphs) {
   CellPicture picture{columns, rows, {}};
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
-  drawDots(picture, screen);
-  // From the top down, so that a label finds its row before a title below it.
-  std::vector<const PlacedText*> texts;
-  for (const PlacedText& text : screen.texts) texts.push_back(&text);
-  std::stable_sort(texts.begin(), texts.end(),
-                   [](const PlacedText* a, const PlacedText* b) { return a->y < b->y; });
-  for (const PlacedText* text : texts) placeText(picture, *text);
+  drawDots(picture, screen, glyphs);
+  placeTexts(picture, screen.texts);
   return picture;
+}
+
+std::string cellPictureText(const CellPicture& picture) {
+  std::string out;
+  for (int row = 0; row < picture.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < picture.columns; ++column)
+      appendUtf8(line, cellAt(picture, column, row).character);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    out += "\r\n";
+  }
+  return out;
 }
 
 std::string cellPictureBytes(const CellPicture& picture, const std::array<Rgb, 16>& palette) {

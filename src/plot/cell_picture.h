@@ -1,6 +1,6 @@
 // The screen as a picture of characters for terminals without graphics:
-// braille dots in the nearest of the 16 terminal colours, and every text
-// drawn by outputText as real text.
+// braille dots (or ASCII characters) in the nearest of the 16 terminal
+// colours, and the texts drawn by outputText as real text.
 #ifndef VARNIX_PLOT_CELL_PICTURE_H
 #define VARNIX_PLOT_CELL_PICTURE_H
 
@@ -21,17 +21,42 @@ struct CellPicture {
   std::vector<Cell> cells;  // row by row
 };
 
-// The whole screen in `columns` x `rows` cells of 2 x 4 dots each. Texts,
-// from the top of the screen down, go to the cell of their left edge, on the
-// row of their height that hides no other text and the fewest dots, the
-// nearest to their middle among those.
-CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows);
+enum class CellGlyphs : std::uint8_t {
+  Braille,  // one braille pattern per cell, a dot for each of its 2 x 4 dots
+  Ascii,    // one ASCII character per cell that suggests its dots' shape
+};
+
+// The whole screen in `columns` x `rows` cells of 2 x 4 dots each, with the
+// texts placed as placeTexts says.
+CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
+                               CellGlyphs glyphs = CellGlyphs::Braille);
 
 // The picture from the top-left corner of the terminal, in the terminal's colours.
 std::string cellPictureBytes(const CellPicture& picture, const std::array<Rgb, 16>& palette);
 
+// The picture as plain lines of text, CR LF after each, trailing blanks left
+// out: no colour, no cursor movement, no escape sequence at all.
+std::string cellPictureText(const CellPicture& picture);
+
+// The ASCII character for a cell's dots (braille bits, 0 none): '|' a
+// vertical stroke, '-' a horizontal one, '_' one along the bottom, '+' both
+// crossing, '.' a single dot, '*' anything else.
+char asciiForDots(int bits);
+
 // The standard terminal colour (0..15, as numbered by SGR 30-37 and 90-97)
 // nearest to `rgb`.
 int nearestTerminalColour(Rgb rgb);
+
+// private
+
+// Places the texts on whole cells, most important first: the two ends of each
+// row or column of labels, then their other labels by halving, then the
+// titles (texts that share neither their x nor their y with another). A text keeps
+// its middle: a column of labels stays on the rows of their middle pixel row
+// and may move sideways, a row of labels stays centred under its middle and
+// may move to another row of its height, a title may do both. It goes where
+// it hides no dot and keeps a blank to every other text on its row; where
+// there is no such place it is left out.
+void placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts);
 
 #endif

@@ -1,10 +1,11 @@
 // Fonts and text on the screen record.
 #include <cstddef>
 
+#include "plot/font_search.h"
 #include "plot/graphics.h"
 
 int registerFonts(GraphicsScreen& screen, const char* fileName) {
-  screen.fonts = readFontFile(fileName);
+  screen.fonts = readFontFile(findFontFile(fileName).c_str());
   screen.font = -1;  // the old selection pointed into the old list
   return static_cast<int>(screen.fonts.size());
 }

@@ -67,7 +67,7 @@ static_assert(plotLayout.areaLeft + plotLayout.pixelsPerGeneration * plotLayout.
               plotLayout.areaRight);
 static_assert(plotLayout.areaTop + plotLayout.pixelsPerUnit == plotLayout.areaBottom);
 
-inline constexpr const char* plotFontFile = "helvb.fon";
+inline constexpr const char* plotFontFile = "helvb.fon";  // found as findFontFile says
 inline constexpr const char* plotFontOptions = "t'helv'h18w9";
 
 // Positions are computed in 32 bits and handed to the graphics operations in 16.

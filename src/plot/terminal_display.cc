@@ -1,5 +1,7 @@
 #include "plot/terminal_display.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,12 @@ constexpr std::string_view showCursor = "\033[?25h";
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
 
+// A stop from the keyboard gives the terminal back until the program
+// continues; a window change asks for the picture again.
+constexpr int jobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
+constexpr std::string_view hideAndClear = "\033[?25l\033[40m\033[H\033[2J";
+
 // What a signal handler or the exit needs to give the terminal back; the
 // handlers can reach nothing else.
 struct Restore {
@@ -45,6 +54,13 @@ struct Restore {
   struct sigaction previous[signalCount];
   bool handled[signalCount];  // a handler of ours is installed for the signal
   bool exitHookSet;
+
+  // Job control and window changes while the picture is shown.
+  termios quiet;                            // the modes while the picture is shown
+  volatile std::sig_atomic_t redrawWanted;  // the picture is to be sent again
+  volatile std::sig_atomic_t suspended;     // given back by a stop, to be taken again
+  struct sigaction previousJob[jobSignalCount];
+  bool jobHandled[jobSignalCount];
 };
 
 Restore restore;
@@ -84,6 +100,77 @@ void onEndingSignal(int signal) {
   sigaddset(&set, signal);
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   errno = savedErrno;
+}
+
+void onWindowChange(int) {
+  restore.redrawWanted = 1;
+}
+
+// After a stop, once continued in the foreground: the terminal taken again
+// and the picture asked for. In the background it stays the shell's; reading
+// the line then stops us again, until `fg` continues us once more.
+void takeBackIfForeground() {
+  if (!restore.suspended || ::tcgetpgrp(restore.fd) != ::getpgrp()) return;
+  restore.suspended = 0;
+  ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
+  writeRaw(restore.fd, hideAndClear);
+  restore.active = 1;
+  restore.redrawWanted = 1;
+}
+
+// Async-signal-safe as giveBackRaw: the terminal as it was, then stopped as
+// the signal would have stopped us. In an orphaned process group the system
+// does not stop us, and the terminal is taken back at once.
+void onStop(int signal) {
+  int savedErrno = errno;
+  if (restore.active) restore.suspended = 1;
+  giveBackRaw(clearAndReset);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  ::sigaction(signal, &stop, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);  // stops here until continued
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  ::sigaction(signal, &ours, nullptr);
+  takeBackIfForeground();
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  int savedErrno = errno;
+  takeBackIfForeground();
+  errno = savedErrno;
+}
+
+void installJobHandlers() {
+  void (*const handlers[jobSignalCount])(int) = {onStop, onContinue, onWindowChange};
+  for (int i = 0; i < jobSignalCount; ++i) {
+    struct sigaction old {};
+    ::sigaction(jobSignals[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // a shell without job control ignores SIGTSTP
+    struct sigaction ours {};
+    ours.sa_handler = handlers[i];  // no SA_RESTART: the wait for the line is cut short
+    sigfillset(&ours.sa_mask);
+    restore.previousJob[i] = old;
+    restore.jobHandled[i] = true;
+    ::sigaction(jobSignals[i], &ours, nullptr);
+  }
+  restore.redrawWanted = 0;
+  restore.suspended = 0;
+}
+
+void removeJobHandlers() {
+  for (int i = 0; i < jobSignalCount; ++i)
+    if (restore.jobHandled[i]) {
+      ::sigaction(jobSignals[i], &restore.previousJob[i], nullptr);
+      restore.jobHandled[i] = false;
+    }
+  restore.redrawWanted = 0;
+  restore.suspended = 0;
 }
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
@@ -144,20 +231,52 @@ TerminalAnswers awaitAnswers(int fd) {
   return readTerminalAnswers(received);
 }
 
-}  // namespace
-
-bool takeTerminal(TerminalDisplay& display, Console& console) {
-  if (display.presentation != Presentation::None) return true;
-  int fd = console.outputFd;
-  termios saved{};
-  if (!console.outputIsTerminal || ::tcgetattr(fd, &saved) != 0) return false;
+void readWindowSize(TerminalDisplay& display, int fd) {
   winsize size{};
   ::ioctl(fd, TIOCGWINSZ, &size);
   display.rows = size.ws_row > 0 ? size.ws_row : 24;
   display.columns = size.ws_col > 0 ? size.ws_col : 80;
   display.pixelWidth = size.ws_xpixel;
   display.pixelHeight = size.ws_ypixel;
+}
+
+}  // namespace
+
+TerminalSetting environmentSetting() {
+  TerminalSetting setting{};
+  const char* term = std::getenv("TERM");
+  setting.dumb = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+  // The character set as the C library finds it from LC_ALL, LC_CTYPE and
+  // LANG, without changing the program's own locale.
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale != static_cast<locale_t>(0)) {
+    setting.utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    ::freelocale(locale);
+  }
+  return setting;
+}
+
+Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel) {
+  if (setting.dumb) return Presentation::PlainText;
+  if (kitty) return Presentation::Kitty;
+  if (sixel) return Presentation::Sixel;
+  return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
+}
+
+bool takeTerminal(TerminalDisplay& display, Console& console) {
+  if (display.presentation != Presentation::None) return true;
+  int fd = console.outputFd;
+  termios saved{};
+  if (!console.outputIsTerminal || ::tcgetattr(fd, &saved) != 0) return false;
+  readWindowSize(display, fd);
   flushOutput(console);  // the dialogue's text first
+  const TerminalSetting setting = environmentSetting();
+  if (setting.dumb) {  // text only: its modes stay as they are
+    display.presentation = choosePresentation(setting, false, false);
+    if (console.openLine) writeBytes(console, "\r\n");
+    console.openLine = false;
+    return true;
+  }
 
   restore.fd = fd;
   restore.saved = saved;
@@ -171,6 +290,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   // closes the plot is still read line by line.
   termios quiet = saved;
   quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  restore.quiet = quiet;
   TerminalAnswers answers{};
   if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
     termios asking = quiet;
@@ -196,26 +316,54 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     display.pixelWidth = answers.pixelWidth;
     display.pixelHeight = answers.pixelHeight;
   }
-  display.presentation = answers.kittyGraphics ? Presentation::Kitty
-                         : answers.sixel       ? Presentation::Sixel
-                                               : Presentation::Cells;
+  display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   restore.keptPicture = display.presentation == Presentation::Kitty;
   console.openLine = false;  // the screen is cleared
+  installJobHandlers();
   return true;
 }
 
 void giveTerminalBack(TerminalDisplay& display, Console& console) {
   if (display.presentation == Presentation::None) return;
+  if (display.presentation == Presentation::PlainText) {  // nothing was changed
+    display.presentation = Presentation::None;
+    return;
+  }
   display.presentation = Presentation::None;
   writeBytes(console, endString);
   if (restore.keptPicture) writeBytes(console, kittyTakeBack);
   writeBytes(console, clearAndReset);
   if (restore.cursorShown) writeBytes(console, showCursor);
   flushOutput(console);  // a refused write ends the program; the exit hook restores
+  removeJobHandlers();
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
   restore.active = 0;
   removeHandlers();
   console.openLine = false;
+}
+
+sigset_t redrawSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : jobSignals) sigaddset(&set, signal);
+  return set;
+}
+
+bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
+  if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
+    return false;
+  if (!restore.redrawWanted || !restore.active) return false;
+  restore.redrawWanted = 0;
+  // A terminal that told its pixel size only when asked keeps its cell size.
+  TerminalDisplay before = display;
+  readWindowSize(display, console.outputFd);
+  if ((display.pixelWidth <= 0 || display.pixelHeight <= 0) && before.pixelWidth > 0 &&
+      before.pixelHeight > 0) {
+    display.pixelWidth = before.pixelWidth * display.columns / before.columns;
+    display.pixelHeight = before.pixelHeight * display.rows / before.rows;
+  }
+  writeBytes(console, "\033\\\033[40m\033[H\033[2J");  // a picture cut short ends first
+  return true;
 }
 
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {

@@ -4,16 +4,33 @@
 #ifndef VARNIX_PLOT_TERMINAL_DISPLAY_H
 #define VARNIX_PLOT_TERMINAL_DISPLAY_H
 
+#include <signal.h>
+
 #include <cstdint>
 
 #include "console/console.h"
 
 enum class Presentation : std::uint8_t {
-  None,   // the terminal is the dialogue's
-  Kitty,  // the terminal shows PNG pictures sent in its graphics protocol
-  Sixel,  // the terminal draws sixel graphics
-  Cells,  // a picture of characters
+  None,        // the terminal is the dialogue's
+  Kitty,       // the terminal shows PNG pictures sent in its graphics protocol
+  Sixel,       // the terminal draws sixel graphics
+  Cells,       // a picture of braille characters, coloured and placed by escape sequences
+  AsciiCells,  // the same in ASCII characters, for a character set other than UTF-8
+  PlainText,   // a terminal that takes no escape sequence: lines of ASCII text
 };
+
+// What the environment says of the terminal before it is asked anything.
+struct TerminalSetting {
+  bool dumb;  // TERM unset, empty or "dumb"
+  bool utf8;  // the character set of the locale (LC_ALL, LC_CTYPE, LANG) is UTF-8
+};
+
+TerminalSetting environmentSetting();
+
+// The one place the presentation is chosen: from the setting, and for a
+// terminal that was asked, from whether its answers offer the kitty graphics
+// protocol or sixel graphics, in that order of preference.
+Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel);
 
 struct TerminalDisplay {
   Presentation presentation;
@@ -21,12 +38,23 @@ struct TerminalDisplay {
   int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
 };
 
-// Asks the terminal what it can show, then clears it and hides the cursor.
-// False, with not a byte written, when the output is not a terminal.
+// Asks the terminal what it can show, then clears it and hides the cursor;
+// a dumb terminal is neither asked nor cleared. False, with not a byte
+// written, when the output is not a terminal.
 bool takeTerminal(TerminalDisplay& display, Console& console);
 
 // Clears the screen and gives the terminal back as it was before takeTerminal.
 void giveTerminalBack(TerminalDisplay& display, Console& console);
+
+// While the terminal is taken, a stop from the keyboard (SIGTSTP) gives it
+// back as it was before the program stops, and takes it again when the
+// program continues; that, and a change of the window's size (SIGWINCH), ask
+// for the picture again. True, with the window's new size read and the
+// screen cleared, when it is to be sent again; the request is then taken.
+bool takeRedrawRequest(TerminalDisplay& display, Console& console);
+
+// The signals that can ask for the picture again.
+sigset_t redrawSignals();
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is smaller.

@@ -10,10 +10,29 @@
 #include "plot/sixel.h"
 #include "plot/terminal_display.h"
 
+namespace {
+
+std::string pictureBytes(const GraphicsScreen& screen);
+
+// Between waits for the line that closes the plot: the picture again after a
+// stop and continue or a window change.
+void redrawWhenAsked(void* context) {
+  GraphicsScreen& screen = *static_cast<GraphicsScreen*>(context);
+  if (!screen.graphics || screen.console == nullptr) return;
+  if (!takeRedrawRequest(screen.display, *screen.console)) return;
+  writeBytes(*screen.console, pictureBytes(screen));
+  flushOutput(*screen.console);
+}
+
+}  // namespace
+
 bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
   if (mode == startupMode) {
     screen.graphics = false;
-    if (screen.console != nullptr) giveTerminalBack(screen.display, *screen.console);
+    if (screen.console != nullptr) {
+      screen.console->beforeWait = nullptr;
+      giveTerminalBack(screen.display, *screen.console);
+    }
     return true;
   }
   if (mode != graphicsMode) return false;
@@ -23,6 +42,11 @@ bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
     return false;
   }
   screen.graphics = true;
+  if (screen.console != nullptr) {
+    screen.console->beforeWait = redrawWhenAsked;
+    screen.console->beforeWaitContext = &screen;
+    screen.console->wakeSignals = redrawSignals();
+  }
   screen.pixels.fill(0);
   screen.textPixels.reset();
   screen.texts.clear();
@@ -35,6 +59,14 @@ bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
 
 void showScreen(GraphicsScreen& screen) {
   if (!screen.graphics || screen.console == nullptr) return;
+  writeBytes(*screen.console, pictureBytes(screen));
+  flushOutput(*screen.console);
+}
+
+namespace {
+
+// The screen as the terminal's presentation shows it, for the window as it is now.
+std::string pictureBytes(const GraphicsScreen& screen) {
   const TerminalDisplay& display = screen.display;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
@@ -46,10 +78,20 @@ void showScreen(GraphicsScreen& screen) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = "\033[H";
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
-  } else if (display.presentation == Presentation::Cells) {
+  } else if (display.presentation == Presentation::Cells ||
+             display.presentation == Presentation::AsciiCells) {
     int rows = display.rows > 1 ? display.rows - 1 : 1;  // the last row for the cursor
-    bytes = cellPictureBytes(composeCellPicture(screen, display.columns, rows), screen.palette);
+    CellGlyphs glyphs =
+        display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
+    bytes =
+        cellPictureBytes(composeCellPicture(screen, display.columns, rows, glyphs), screen.palette);
+  } else if (display.presentation == Presentation::PlainText) {
+    // One column less, so that a full line never wraps on its own.
+    int rows = display.rows > 1 ? display.rows - 1 : 1;
+    int columns = display.columns > 1 ? display.columns - 1 : 1;
+    bytes = cellPictureText(composeCellPicture(screen, columns, rows, CellGlyphs::Ascii));
   }
-  writeBytes(*screen.console, bytes);
-  flushOutput(*screen.console);
+  return bytes;
 }
+
+}  // namespace

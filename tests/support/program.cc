@@ -11,10 +11,11 @@
 #include <utmp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -160,18 +161,18 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options) {
   return run;
 }
 
-PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
-                         const std::string& outputPath, bool closeOutput) {
+PtySession startUnderPty(const PtyOptions& options) {
+  const std::string& workingDirectory = options.workingDirectory;
   std::string directory = workingDirectory.empty() ? makeTemporaryDirectory() : workingDirectory;
   winsize size{};
-  size.ws_row = 24;
-  size.ws_col = 80;
+  size.ws_row = options.rows;
+  size.ws_col = options.columns;
   PtySession session;
   if (workingDirectory.empty()) session.temporaryDirectory = directory;
   int slave = -1;
   if (::openpty(&session.master, &slave, nullptr, nullptr, &size) != 0)
     throw std::runtime_error("openpty failed");
-  if (exactOutput) {
+  if (options.exactOutput) {
     termios modes{};
     ::tcgetattr(slave, &modes);
     modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
@@ -180,6 +181,7 @@ PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
   // Taken before the program runs, so nothing it does at its start is missed.
   ::tcgetattr(slave, &session.modesAtStart);
   session.modesAtEnd = session.modesAtStart;
+  const std::string program = options.program.empty() ? VARNIX_BINARY : options.program;
   session.pid = ::fork();
   if (session.pid < 0) throw std::runtime_error("fork failed");
   if (session.pid == 0) {
@@ -187,17 +189,54 @@ PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
     if (::login_tty(slave) != 0) _exit(126);
     enterDirectory(directory);
     defaultSignals();
-    if (closeOutput) {
+    if (options.closeOutput) {
       ::close(STDOUT_FILENO);
-    } else if (!outputPath.empty()) {
-      redirectOutput(outputPath);
+    } else if (!options.outputPath.empty()) {
+      redirectOutput(options.outputPath);
     }
+    // A terminal of known kind and character set, whatever the tests ran under.
     ::setenv("TERM", "xterm", 1);
-    ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    for (const std::string& change : options.environment) {
+      std::size_t equals = change.find('=');
+      if (equals == std::string::npos)
+        ::unsetenv(change.c_str());
+      else
+        ::setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+    }
+    if (options.asJob) {
+      pid_t job = ::fork();
+      if (job < 0) _exit(126);
+      if (job == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        ::signal(SIGTTOU, SIG_DFL);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      // The parent waits as a shell would; it ends with the job's status.
+      ::setpgid(job, job);
+      int raw = 0;
+      while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {
+      }
+      _exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
+    }
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ::close(slave);
   return session;
+}
+
+PtySession startUnderPty(const std::string& workingDirectory, bool exactOutput,
+                         const std::string& outputPath, bool closeOutput) {
+  PtyOptions options;
+  options.workingDirectory = workingDirectory;
+  options.exactOutput = exactOutput;
+  options.outputPath = outputPath;
+  options.closeOutput = closeOutput;
+  return startUnderPty(options);
 }
 
 bool waitFor(PtySession& session, std::string_view text, int timeoutMs, std::size_t from) {

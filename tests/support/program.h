@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ProgramRun {
   std::string output;  // standard output, every byte
@@ -33,18 +34,33 @@ ProgramRun runProgram(std::string_view input, const RunOptions& options = {});
 struct PtySession {
   pid_t pid = -1;
   int master = -1;
-  std::string seen;      // everything the terminal has shown so far
-  termios modesAtStart;  // the terminal's modes before the program started
-  termios modesAtEnd;    // and after it ended (set by finish)
+  std::string seen;                // everything the terminal has shown so far
+  termios modesAtStart;            // the terminal's modes before the program started
+  termios modesAtEnd;              // and after it ended (set by finish)
   std::string temporaryDirectory;  // made for the session; removed by finish
 };
 
-// Starts the varnix binary on a new pseudo-terminal of 24 rows and 80
-// columns, in `workingDirectory` (empty: a fresh one). With `exactOutput`
-// the terminal does not turn LF into CR LF, so `seen` holds the program's
-// bytes as written, with the echo of what was typed. With `outputPath` the
-// standard output goes to that file instead of the terminal; with
-// `closeOutput` it starts closed.
+struct PtyOptions {
+  std::string workingDirectory;  // empty: a fresh empty directory
+  bool exactOutput = false;      // the terminal does not turn LF into CR LF
+  std::string outputPath;        // when set, standard output goes to this file
+  bool closeOutput = false;      // start with standard output closed
+  std::string program;           // empty: the varnix binary of this build
+  // Environment changes after TERM=xterm and LC_ALL=C.UTF-8: "NAME=value"
+  // sets, "NAME" unsets.
+  std::vector<std::string> environment;
+  unsigned short rows = 24, columns = 80;
+  // As a job-control shell runs a command: the program in a process group
+  // of its own, the terminal's foreground group, below a parent that stays
+  // in the session (so that a stop signal stops it).
+  bool asJob = false;
+};
+
+// Starts the program on a new pseudo-terminal. With `exactOutput` `seen`
+// holds the program's bytes as written, with the echo of what was typed.
+PtySession startUnderPty(const PtyOptions& options);
+
+// The same with the window of 24 rows and 80 columns and the build's binary.
 PtySession startUnderPty(const std::string& workingDirectory = {}, bool exactOutput = false,
                          const std::string& outputPath = {}, bool closeOutput = false);
 

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,6 +32,9 @@ ChildOnPty startChildOnPty(const std::function<int(int)>& body, PtyWindow window
     ::dup2(redirectOutput ? output[1] : child.slave, STDOUT_FILENO);
     ::dup2(child.slave, STDERR_FILENO);
     for (int fd : {child.slave, report[0], output[0], output[1]}) ::close(fd);
+    // A terminal of known kind and character set; a body may change them.
+    ::setenv("TERM", "xterm", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     ::_exit(body(report[1]));
   }
   ::close(report[1]);

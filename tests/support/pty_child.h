@@ -26,7 +26,8 @@ struct ChildOnPty {
 
 // Runs `body(reportFd)` in a child whose standard input, output and error
 // are a new pseudo-terminal, its controlling terminal (standard output a
-// pipe instead when `redirectOutput`); the child ends with the body's result.
+// pipe instead when `redirectOutput`), with TERM=xterm and LC_ALL=C.UTF-8;
+// the child ends with the body's result.
 ChildOnPty startChildOnPty(const std::function<int(int)>& body, PtyWindow window = {},
                            bool redirectOutput = false);
 

@@ -1,0 +1,130 @@
+// The installed program, started from an empty folder, finds its font: an
+// installation by cmake --install into a fresh prefix, and the Debian
+// package unpacked into a fresh folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "plot/graphics.h"
+#include "plot/plot_frame.h"
+#include "support/graphics_scene.h"
+#include "support/program.h"
+#include "support/sixel_decoder.h"
+#include "support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+bool haveCommand(const char* name) {
+  return shell(std::string("command -v ") + name) == 0;
+}
+
+struct Label {
+  int x, y;
+  const char* text;
+};
+
+// Every title and label of the plot, where the frame drawing puts it.
+const Label labels[] = {
+    {270, 448, "Generation"}, {30, 210, "f(B)"}, {104, 428, "0"},  {170, 428, "10"},
+    {240, 428, "20"},         {310, 428, "30"},  {380, 428, "40"}, {450, 428, "50"},
+    {520, 428, "60"},         {75, 12, "1.0"},   {75, 52, "0.9"},  {75, 92, "0.8"},
+    {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
+    {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
+};
+
+// Opens the plot from the menu at generation 11 at a terminal that answers
+// with sixel support, and checks every label's box in the picture against
+// the same text drawn with the repository's font file.
+void expectPlotWithEveryLabel(const std::string& program) {
+  ASSERT_TRUE(fs::exists(program)) << program;
+  PtyOptions options;
+  options.program = program;
+  options.exactOutput = true;
+  PtySession session = startUnderPty(options);
+  ASSERT_TRUE(waitFor(session, "counts\r\n")) << visible(session.seen);
+  type(session, "0290196\r");
+  ASSERT_TRUE(waitFor(session, "F\r\n"));
+  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n"));
+  type(session, "\r");
+  ASSERT_TRUE(waitFor(session, "before   10"));
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
+  std::size_t menu = session.seen.size();
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+  type(session, "\033[?62;4;22c");
+  // The question itself ends with ST, so the picture's end is looked for after it.
+  ASSERT_TRUE(waitFor(session, "\033\\", 5000, session.seen.find("\033[c", menu)))
+      << visible(session.seen.substr(menu));
+  DecodedSixel shown = decodeSixel(session.seen.substr(menu));
+  type(session, "\r");
+  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, menu + 1));
+  type(session, "-1\r");
+  EXPECT_EQ(finish(session), 0);
+  ASSERT_EQ(shown.error, "");
+  ASSERT_EQ(shown.width, screenWidth);
+  ASSERT_EQ(shown.height, screenHeight);
+
+  auto expected = newScreen();
+  setVideoMode(*expected, graphicsMode);
+  ASSERT_GT(registerFonts(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
+  ASSERT_GE(setFont(*expected, plotFontOptions), 0);
+  setColour(*expected, 9);
+  for (const Label& label : labels) {
+    moveTo(*expected, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
+    outputText(*expected, label.text);
+  }
+  for (const PlacedText& text : expected->texts) {
+    int drawn = 0, wrong = 0;
+    for (int y = text.y; y < text.y + text.height; ++y)
+      for (int x = text.x; x < text.x + text.width; ++x) {
+        int want = pixelAt(*expected, x, y);
+        drawn += want != 0;
+        wrong += shown.pixels[static_cast<std::size_t>(y * screenWidth + x)] != want;
+      }
+    EXPECT_GT(drawn, 0) << text.text;
+    EXPECT_EQ(wrong, 0) << text.text;
+  }
+}
+
+struct Folder {
+  std::string path = makeTemporaryDirectory();
+  ~Folder() { fs::remove_all(path); }
+};
+
+TEST(InstalledProgram, CmakeInstallIntoAFreshPrefix) {
+  Folder prefix;
+  ASSERT_EQ(
+      shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" + prefix.path + "'"),
+      0);
+  EXPECT_TRUE(fs::exists(prefix.path + "/share/varnix/helvb.fon"));
+  EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/varnix/README.md"));
+  expectPlotWithEveryLabel(prefix.path + "/bin/varnix");
+}
+
+TEST(InstalledProgram, DebianPackageUnpackedAnywhere) {
+  if (!haveCommand("dpkg") || !haveCommand("dpkg-deb") || !fs::exists(VARNIX_CPACK))
+    GTEST_SKIP() << "cpack or dpkg is missing: the Debian package is not checked here";
+  Folder work;
+  ASSERT_EQ(
+      shell("'" VARNIX_CPACK "' -G DEB --config '" VARNIX_BINARY_DIR "/CPackConfig.cmake' -B '" +
+            work.path + "/package'"),
+      0);
+  std::string deb;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work.path + "/package"))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_FALSE(deb.empty());
+  EXPECT_EQ(shell("dpkg-deb -f '" + deb + "' Package | grep -qx varnix"), 0);
+  ASSERT_EQ(shell("dpkg -x '" + deb + "' '" + work.path + "/root'"), 0);
+  expectPlotWithEveryLabel(work.path + "/root/usr/bin/varnix");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The plot in terminals of every kind: one that takes no escape sequence, a
+// character set other than UTF-8, a window resized during the plot, and a
+// stop and continue by job control.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program.h"
+#include "support/sixel_decoder.h"
+#include "support/text.h"
+#include "support/transcript.h"
+
+namespace {
+
+// Starts the program and takes the dialogue to the menu at generation 11;
+// the position in `seen` after the menu prompt.
+std::size_t toTheMenu(PtySession& session) {
+  EXPECT_TRUE(waitFor(session, "counts\r\n")) << visible(session.seen);
+  type(session, "0290196\r");
+  EXPECT_TRUE(waitFor(session, "F\r\n"));
+  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
+  EXPECT_TRUE(waitFor(session, "[3]?\r\n"));
+  type(session, "\r");
+  EXPECT_TRUE(waitFor(session, "before   10"));
+  EXPECT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
+  return session.seen.size();
+}
+
+std::string menuPrompt() {
+  return Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
+}
+
+// Closes the plot, waits for the menu and exits; the exit status.
+int closeAndExit(PtySession& session, std::size_t from) {
+  type(session, "\r");
+  EXPECT_TRUE(waitFor(session, menuPrompt(), 5000, from)) << visible(session.seen.substr(from));
+  type(session, "-1\r");
+  return finish(session);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(TerminalManners, ADumbTerminalGetsPlainTextOnly) {
+  const std::vector<std::string> settings[] = {{"TERM=dumb"}, {"TERM="}, {"TERM"}};
+  for (const std::vector<std::string>& environment : settings) {
+    SCOPED_TRACE(environment[0]);
+    PtyOptions options;
+    options.exactOutput = true;
+    options.environment = environment;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    type(session, "2\r");
+    // The echo of the answer, then 23 lines of picture (the window's 24 less
+    // one for the cursor), each at most 79 characters, then the wait.
+    ASSERT_TRUE(waitFor(session, "2\n", 5000, menu));
+    std::size_t start = session.seen.find("2\n", menu) + 2;
+    ASSERT_TRUE(waitFor(session, "Generation", 5000, start));
+    std::string picture;
+    for (int tries = 0; tries < 50 && linesOf(picture).size() < 23; ++tries) {
+      waitFor(session, "\x01", 20, start);  // nothing to find: just read for a while
+      picture = session.seen.substr(start);
+    }
+    std::vector<std::string> lines = linesOf(picture);
+    ASSERT_EQ(lines.size(), 23u) << visible(picture);
+    EXPECT_EQ(picture.substr(picture.size() - 2), "\r\n");
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 79u) << line;
+      EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c < 127; }))
+          << visible(line);
+    }
+    EXPECT_NE(picture.find("0.5"), std::string::npos);
+    EXPECT_NE(picture.find("60"), std::string::npos);
+    std::size_t shown = session.seen.size();
+    EXPECT_EQ(closeAndExit(session, shown), 0);
+    EXPECT_EQ(session.seen.find('\033'), std::string::npos) << visible(session.seen.substr(menu));
+  }
+}
+
+// Which character set the C library finds: LC_ALL, else LC_CTYPE, else LANG.
+TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
+  struct Case {
+    std::vector<std::string> environment;
+    bool braille;
+  };
+  const Case cases[] = {
+      {{"LC_ALL=C"}, false},
+      {{"LC_ALL", "LC_CTYPE=POSIX", "LANG=C.UTF-8"}, false},
+      {{"LC_ALL", "LC_CTYPE", "LANG=C"}, false},
+      {{"LC_ALL", "LC_CTYPE", "LANG"}, false},
+      {{"LC_ALL=C", "LANG=C.UTF-8"}, false},
+      {{"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& change : c.environment) what += change + " ";
+    SCOPED_TRACE(what);
+    PtyOptions options;
+    options.exactOutput = true;
+    options.environment = c.environment;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    type(session, "\033[?62;22c");  // no sixel
+    ASSERT_TRUE(waitFor(session, "\033[0m\033[24;1H", 5000, menu));
+    std::string picture = session.seen.substr(menu);
+    EXPECT_NE(picture.find("Generation"), std::string::npos);
+    bool high = std::any_of(picture.begin(), picture.end(),
+                            [](char b) { return static_cast<unsigned char>(b) > 127; });
+    EXPECT_EQ(high, c.braille);
+    if (!c.braille) {
+      EXPECT_NE(picture.find("+--"), std::string::npos) << visible(picture);
+    }
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  }
+}
+
+// The state letter of a process in /proc: 'T' once it is stopped.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+bool waitForState(pid_t pid, char state) {
+  for (int tries = 0; tries < 250; ++tries) {
+    if (processState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+struct PictureCase {
+  const char* what;
+  std::string_view answer;  // to the terminal's questions
+  std::string_view shown;   // what the picture ends with
+};
+
+const PictureCase pictureCases[] = {
+    {"sixel", "\033[?62;4;22c", "\033\\"},
+    {"cells", "\033[?62;22c", "\033[0m\033[24;1H"},
+};
+
+constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
+
+// Ctrl-Z at the plot, as a job-control shell runs the program: the terminal
+// as before the plot while it is stopped; the plot again once continued.
+TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+  for (const PictureCase& c : pictureCases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    options.asJob = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    termios beforePlot{};
+    ::tcgetattr(session.master, &beforePlot);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    type(session, c.answer);
+    // The question itself ends with ST, so the picture is looked for after it.
+    const std::size_t asked = session.seen.find("\033[c", menu);
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, asked));
+    std::size_t pictureEnd = session.seen.find(c.shown, asked) + c.shown.size();
+    termios during{};
+    ::tcgetattr(session.master, &during);
+    EXPECT_EQ(during.c_lflag & ECHO, 0u);
+    pid_t job = ::tcgetpgrp(session.master);
+    ASSERT_GT(job, 0);
+    ASSERT_NE(job, session.pid);  // a process group of its own
+
+    type(session, "\x1a");  // the terminal's suspend key: SIGTSTP to the foreground group
+    ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd))
+        << visible(session.seen.substr(pictureEnd));
+    ASSERT_TRUE(waitForState(job, 'T'));
+    termios stopped{};
+    ::tcgetattr(session.master, &stopped);
+    EXPECT_TRUE(sameModes(stopped, beforePlot));
+    std::size_t stopEnd = session.seen.size();
+
+    ASSERT_EQ(::kill(-job, SIGCONT), 0);  // as `fg` does
+    ASSERT_TRUE(waitFor(session, "\033[?25l", 5000, stopEnd));
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, stopEnd)) << visible(session.seen.substr(stopEnd));
+    std::string again = session.seen.substr(stopEnd);
+    EXPECT_NE(again.find("\033[2J"), std::string::npos);
+    termios continued{};
+    ::tcgetattr(session.master, &continued);
+    EXPECT_TRUE(sameModes(continued, during));
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+    EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+  }
+}
+
+// Started as a session leader, the program's process group is orphaned and
+// the system does not stop it: the terminal is given back and taken again
+// at once, with the picture sent again.
+TEST(TerminalManners, CtrlZInAnOrphanedGroupRedrawsAtOnce) {
+  PtyOptions options;
+  options.exactOutput = true;
+  PtySession session = startUnderPty(options);
+  std::size_t menu = toTheMenu(session);
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+  type(session, pictureCases[1].answer);
+  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, menu));
+  std::size_t pictureEnd =
+      session.seen.find(pictureCases[1].shown, menu) + pictureCases[1].shown.size();
+  type(session, "\x1a");
+  ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd));
+  std::size_t back = session.seen.find(givenBack, pictureEnd) + givenBack.size();
+  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, back))
+      << visible(session.seen.substr(back));
+  EXPECT_EQ(session.seen.find("\033[?25l", back), back);
+  EXPECT_NE(processState(session.pid), 'T');
+  EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+}
+
+// A window change during the plot: the picture again, cleared first, laid
+// out for the new size.
+TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
+  for (const PictureCase& c : pictureCases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = toTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    type(session, c.answer);
+    // The question itself ends with ST, so the picture is looked for after it.
+    const std::size_t asked = session.seen.find("\033[c", menu);
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, asked));
+    std::size_t pictureEnd = session.seen.find(c.shown, asked) + c.shown.size();
+
+    // 30 rows of 100 columns, 13 by 8 pixels each: a sixel picture fits in
+    // 800 x (390 - 13) pixels, 62 whole bands of six rows, 372 high and
+    // 372·4/3 = 496 wide; the cells take 29 rows, the cursor row 30.
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    size.ws_xpixel = 800;
+    size.ws_ypixel = 390;
+    ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+    bool sixel = c.answer.find(";4") != std::string_view::npos;
+    std::string again;
+    if (sixel) {
+      ASSERT_TRUE(waitFor(session, "\033P", 5000, pictureEnd));
+      std::size_t start = session.seen.find("\033P", pictureEnd);
+      ASSERT_TRUE(waitFor(session, "\033\\", 5000, start));
+      again = session.seen.substr(pictureEnd);
+      DecodedSixel decoded = decodeSixel(again);
+      EXPECT_EQ(decoded.error, "");
+      EXPECT_EQ(decoded.width, 496);
+      EXPECT_EQ(decoded.height, 372);
+    } else {
+      constexpr std::string_view cursorRow = "\033[0m\033[30;1H";
+      ASSERT_TRUE(waitFor(session, cursorRow, 5000, pictureEnd))
+          << visible(session.seen.substr(pictureEnd));
+      again = session.seen.substr(pictureEnd);
+      EXPECT_NE(again.find("\033[29;1H"), std::string::npos);
+      EXPECT_EQ(again.find(cursorRow), again.size() - cursorRow.size());
+    }
+    EXPECT_EQ(again.find("\033[H\033[2J"), again.find("\033[40m") + 5)
+        << visible(again.substr(0, 40));
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  }
+}
+
+}  // namespace
