@@ -238,15 +238,7 @@ TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
 // line deletes it and clears the screen, and the menu prompt follows.
 TEST(KittyPlot, FromTheMenuThenTheMenuPromptAgain) {
   PtySession session = startUnderPty({}, true);
-  ASSERT_TRUE(waitFor(session, "counts\r\n"));
-  type(session, "0290196\r");
-  ASSERT_TRUE(waitFor(session, "F\r\n"));
-  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
-  ASSERT_TRUE(waitFor(session, "[3]?\r\n"));
-  type(session, "\r");
-  ASSERT_TRUE(waitFor(session, "before   10"));
-  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
-  std::size_t menu = session.seen.size();
+  const std::size_t menu = typeToTheMenu(session);
   type(session, "2\r");
   ASSERT_TRUE(waitFor(session, question, 5000, menu)) << visible(session.seen.substr(menu));
   type(session, std::string(ok) + "\033[?62c");

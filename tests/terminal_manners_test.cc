@@ -21,20 +21,6 @@
 
 namespace {
 
-// Starts the program and takes the dialogue to the menu at generation 11;
-// the position in `seen` after the menu prompt.
-std::size_t toTheMenu(PtySession& session) {
-  EXPECT_TRUE(waitFor(session, "counts\r\n")) << visible(session.seen);
-  type(session, "0290196\r");
-  EXPECT_TRUE(waitFor(session, "F\r\n"));
-  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
-  EXPECT_TRUE(waitFor(session, "[3]?\r\n"));
-  type(session, "\r");
-  EXPECT_TRUE(waitFor(session, "before   10"));
-  EXPECT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")));
-  return session.seen.size();
-}
-
 std::string menuPrompt() {
   return Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
 }
@@ -63,7 +49,7 @@ TEST(TerminalManners, ADumbTerminalGetsPlainTextOnly) {
     options.exactOutput = true;
     options.environment = environment;
     PtySession session = startUnderPty(options);
-    std::size_t menu = toTheMenu(session);
+    std::size_t menu = typeToTheMenu(session);
     type(session, "2\r");
     // The echo of the answer, then 23 lines of picture (the window's 24 less
     // one for the cursor), each at most 79 characters, then the wait.
@@ -113,7 +99,7 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
     options.exactOutput = true;
     options.environment = c.environment;
     PtySession session = startUnderPty(options);
-    std::size_t menu = toTheMenu(session);
+    std::size_t menu = typeToTheMenu(session);
     type(session, "2\r");
     ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
     type(session, "\033[?62;22c");  // no sixel
@@ -168,7 +154,7 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     options.exactOutput = true;
     options.asJob = true;
     PtySession session = startUnderPty(options);
-    std::size_t menu = toTheMenu(session);
+    std::size_t menu = typeToTheMenu(session);
     termios beforePlot{};
     ::tcgetattr(session.master, &beforePlot);
     type(session, "2\r");
@@ -214,7 +200,7 @@ TEST(TerminalManners, CtrlZInAnOrphanedGroupRedrawsAtOnce) {
   PtyOptions options;
   options.exactOutput = true;
   PtySession session = startUnderPty(options);
-  std::size_t menu = toTheMenu(session);
+  std::size_t menu = typeToTheMenu(session);
   type(session, "2\r");
   ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
   type(session, pictureCases[1].answer);
@@ -240,7 +226,7 @@ TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
     PtyOptions options;
     options.exactOutput = true;
     PtySession session = startUnderPty(options);
-    std::size_t menu = toTheMenu(session);
+    std::size_t menu = typeToTheMenu(session);
     type(session, "2\r");
     ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
     type(session, c.answer);

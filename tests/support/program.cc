@@ -1,6 +1,7 @@
 #include "support/program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -304,4 +305,17 @@ bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
+}
+
+std::size_t typeToTheMenu(PtySession& session) {
+  EXPECT_TRUE(waitFor(session, "counts\r\n")) << "the seed prompt";
+  type(session, "0290196\r");
+  EXPECT_TRUE(waitFor(session, "F\r\n")) << "the data prompt";
+  type(session, "0.5000 0100 1.0000 0.9000 0.8000 0.0000\r");
+  EXPECT_TRUE(waitFor(session, "[3]?\r\n")) << "the first prompt";
+  type(session, "\r");
+  EXPECT_TRUE(waitFor(session, "before   10")) << "the report of generation 10";
+  EXPECT_TRUE(waitFor(session, "[3]?\r\n", 5000, session.seen.find("before   10")))
+      << "the menu before generation 11";
+  return session.seen.size();
 }

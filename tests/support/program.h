@@ -72,6 +72,11 @@ bool waitFor(PtySession& session, std::string_view text, int timeoutMs = 5000,
 // Types bytes at the terminal.
 void type(PtySession& session, std::string_view bytes);
 
+// Types a run up to the menu before generation 11 (seed 290196, q .5, N 100,
+// fitness 1 .9 .8, F 0, reports with the header); the position in `seen`
+// right after the menu prompt. A step that times out is a test failure.
+std::size_t typeToTheMenu(PtySession& session);
+
 // Reads what is left and waits for the program to end; its exit status.
 int finish(PtySession& session, int timeoutMs = 5000);
 
