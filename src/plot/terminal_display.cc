@@ -1,5 +1,6 @@
 #include "plot/terminal_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -28,83 +30,139 @@ constexpr std::string_view clearAndReset = "\033\\\033[0m\033[H\033[2J";
 constexpr std::string_view resetOnly = "\033\\\033[0m";
 constexpr std::string_view showCursor = "\033[?25h";
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
+// Signals whose default action ends the process. While the terminal is taken
+// over, each gives it back first and then ends the process as it would have;
+// so do the real-time signals, taken by number. SIGPIPE and SIGXFSZ are not
+// here: the console ignores them, so that a refused write is reported.
+constexpr int endingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGABRT, SIGPOLL, SIGSYS,  SIGTRAP, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-// What a signal handler or the exit needs to give the terminal back; the
-// handlers can reach nothing else.
+// Faults that the failing instruction itself raises: it runs again when the
+// handler returns, and faults again under the action it had before.
+bool raisedByFault(int signal, const siginfo_t* info) {
+  bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+  return fault && info != nullptr && info->si_code > 0;  // > 0: sent by the kernel
+}
+
+// What the signal handlers, the exit hook and the terminate handler need to
+// give the terminal back; they can reach nothing else.
 struct Restore {
-  volatile std::sig_atomic_t active;       // the terminal is taken over
+  volatile std::sig_atomic_t active;       // the terminal is taken over: restore needed
   volatile std::sig_atomic_t cursorShown;  // the cursor was shown before
   int fd;
   termios saved;
-  struct sigaction previous[signalCount];
-  bool handled[signalCount];  // a handler of ours is installed for the signal
-  bool exitHookSet;
+  struct sigaction previous[NSIG];  // by signal number: the action before ours
+  bool handled[NSIG];               // a handler of ours is installed for the signal
+  bool hooksSet;                    // the exit hook and the terminate handler
+  std::terminate_handler previousTerminate;
 };
 
 Restore restore;
 
-void writeRaw(int fd, std::string_view bytes) {
+// Writes what the terminal takes at once and gives up on the rest, so that
+// output stopped by Ctrl-S or a reader that went away cannot hold the end of
+// the program. Async-signal-safe.
+bool writeWithoutWaiting(int fd, std::string_view bytes) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  bool blocking = (flags & O_NONBLOCK) == 0;
+  if (blocking && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (blocking) ::fcntl(fd, F_SETFL, flags);  // the descriptor is shared with the shell
+  return bytes.empty();
 }
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
-void giveBackRaw(std::string_view bytes) {
+// Gives the terminal back on the way out: the modes first, as they need no
+// output, then `bytes` and the cursor as far as the terminal takes them. The
+// mark is cleared last, so that a signal that interrupts this does it all
+// again. Async-signal-safe: tcsetattr, fcntl and write only.
+void giveBackNow(std::string_view bytes) {
   if (!restore.active) return;
-  restore.active = 0;
-  writeRaw(restore.fd, bytes);
-  if (restore.cursorShown) writeRaw(restore.fd, showCursor);
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
+  if (writeWithoutWaiting(restore.fd, bytes) && restore.cursorShown)
+    writeWithoutWaiting(restore.fd, showCursor);
+  restore.active = 0;
 }
 
-void onEndingSignal(int signal) {
+// The signal's action as it was before ours.
+void putBackAction(int signal) {
+  if (signal <= 0 || signal >= NSIG || !restore.handled[signal]) return;
+  ::sigaction(signal, &restore.previous[signal], nullptr);
+  restore.handled[signal] = false;
+}
+
+// Runs with every other signal blocked, so that a second one waits until the
+// terminal is given back and then finds nothing more to do.
+void onEndingSignal(int signal, siginfo_t* info, void*) {
   int savedErrno = errno;
-  giveBackRaw(clearAndReset);
-  // Then end as the signal would have without us: its old action, raised again.
-  for (int i = 0; i < signalCount; ++i)
-    if (endingSignals[i] == signal && restore.handled[i]) {
-      ::sigaction(signal, &restore.previous[i], nullptr);
-      restore.handled[i] = false;
-    }
-  ::raise(signal);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  giveBackNow(clearAndReset);
+  putBackAction(signal);
+  if (!raisedByFault(signal, info)) {  // end as the signal would have without us
+    ::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  }
   errno = savedErrno;
 }
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
 void onExit() {
-  giveBackRaw(resetOnly);
+  giveBackNow(resetOnly);
 }
 
+// std::terminate (an exception nobody catches, std::bad_alloc among them):
+// the terminal first, so that the message of the previous handler shows.
+[[noreturn]] void onTerminate() {
+  giveBackNow(clearAndReset);
+  if (restore.previousTerminate != nullptr) restore.previousTerminate();
+  std::abort();
+}
+
+// Installs `handler` for `signal`, keeping the action it replaces; a signal
+// that is ignored stays ignored.
+void takeSignal(int signal, void (*handler)(int, siginfo_t*, void*)) {
+  if (signal <= 0 || signal >= NSIG || restore.handled[signal]) return;
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction ours {};
+  ours.sa_sigaction = handler;
+  ours.sa_flags = SA_SIGINFO;
+  sigfillset(&ours.sa_mask);
+  restore.previous[signal] = old;
+  restore.handled[signal] = ::sigaction(signal, &ours, nullptr) == 0;
+}
+
+// The signals handled while the terminal is taken over. Signals that do not
+// end the process but concern the display are to be taken here too.
 void installHandlers() {
-  for (int i = 0; i < signalCount; ++i) {
-    struct sigaction old {};
-    ::sigaction(endingSignals[i], nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
-    struct sigaction ours {};
-    ours.sa_handler = onEndingSignal;
-    sigfillset(&ours.sa_mask);
-    restore.previous[i] = old;
-    restore.handled[i] = true;
-    ::sigaction(endingSignals[i], &ours, nullptr);
-  }
+  for (int signal : endingSignals) takeSignal(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) takeSignal(signal, onEndingSignal);
 }
 
 void removeHandlers() {
-  for (int i = 0; i < signalCount; ++i)
-    if (restore.handled[i]) {
-      ::sigaction(endingSignals[i], &restore.previous[i], nullptr);
-      restore.handled[i] = false;
-    }
+  for (int signal = 1; signal < NSIG; ++signal) putBackAction(signal);
+}
+
+void setHooks() {
+  if (restore.hooksSet) return;
+  restore.hooksSet = true;
+  std::atexit(onExit);
+  restore.previousTerminate = std::set_terminate(onTerminate);
 }
 
 bool sameTerminal(int a, int b) {
@@ -153,12 +211,12 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   display.pixelHeight = size.ws_ypixel;
   flushOutput(console);  // the dialogue's text first
 
+  setHooks();
+  installHandlers();
   restore.fd = fd;
   restore.saved = saved;
   restore.cursorShown = 1;
   restore.active = 1;
-  if (!restore.exitHookSet) restore.exitHookSet = std::atexit(onExit) == 0;
-  installHandlers();
 
   // While the picture is shown nothing typed is echoed onto it; the line that
   // closes the plot is still read line by line.
