@@ -1,0 +1,66 @@
+// A plot at a terminal in hostile surroundings: a font file that is no
+// regular file, absurd window sizes, a terminal that never stops sending,
+// a terminal left without line input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "console/messages.h"
+#include "plot/graphics.h"
+#include "support/graphics_scene.h"
+#include "support/pty_child.h"
+#include "support/terminal_plot.h"
+#include "support/text.h"
+
+namespace {
+
+// The plot's sequence with the fonts of "helvb.fon" in `directory`: reports
+// how many were registered and the line that closed the plot.
+int plotWithFontFile(const std::string& directory, int report) {
+  if (::chdir(directory.c_str()) != 0) return 8;
+  auto console = std::make_unique<Console>();
+  openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  auto screen = newScreen(console.get());
+  setVideoMode(*screen, graphicsMode);
+  int fonts = registerFonts(*screen, "helvb.fon");
+  showScreen(*screen);
+  readLine(*console, inputLine::waitLine, {});
+  std::string line(console->line, console->lineLength);
+  setVideoMode(*screen, startupMode);
+  std::string text = "fonts " + std::to_string(fonts) + ", line [" + line + "]";
+  return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
+}
+
+// A font file that would wait for a writer, or read the keyboard, counts as
+// missing: the plot shows, and the line typed closes it.
+TEST(HostileSurroundings, FontFileThatIsNoRegularFile) {
+  struct Case {
+    const char* what;
+    bool fifo;  // else a symbolic link to the terminal
+  };
+  const Case cases[] = {{"a FIFO", true}, {"a link to /dev/tty", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string directory = makeTemporaryDirectory();
+    const std::string font = directory + "/helvb.fon";
+    ASSERT_EQ(c.fifo ? ::mkfifo(font.c_str(), 0600) : ::symlink("/dev/tty", font.c_str()), 0);
+    ChildOnPty child =
+        startChildOnPty([&](int report) { return plotWithFontFile(directory, report); });
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, "\033[?6c");
+    EXPECT_TRUE(waitFor(child.session, "\033[24;1H"));  // the cursor after the picture
+    type(child.session, "typed\r");
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, "fonts 0, line [typed]");
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+    std::filesystem::remove_all(directory);
+  }
+}
+
+}  // namespace
