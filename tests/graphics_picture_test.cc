@@ -172,7 +172,8 @@ TEST(CellPicture, NearestTerminalColours) {
   const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {4, 1},   {6, 1},
                         {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
   for (const Case& c : cases)
-    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]), c.terminal)
+    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]),
+              c.terminal)
         << "colour " << c.screenColour;
 }
 
@@ -223,6 +224,11 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
       {24, 800, 480, 608, 456},    // 480 less a row: 460, in bands of 6: 456; 456·4/3 = 608
       {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
       {50, 320, 1000, 320, 240},   // the width is the tighter limit
+      {24, 100, 100, 100, 75},     // 100 - 4 leaves 96: the width is tighter again
+      {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
+      {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
+      {1, 640, 480, 64, 48},       // the one row is the cursor's
+      {24, 65535, 65535, 640, 480}, {65535, 65535, 65535, 640, 480}, {24, 999999, 999999, 640, 480},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};
@@ -230,6 +236,46 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
     EXPECT_EQ(size.width, c.width) << c.pixelWidth << "x" << c.pixelHeight;
     EXPECT_EQ(size.height, c.height) << c.pixelWidth << "x" << c.pixelHeight;
   }
+}
+
+// A cell shows 2 x 4 pixels, so no picture needs more than 320 x 120 cells;
+// one row of the window stays for the cursor.
+TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
+  struct Case {
+    int rows, columns;
+    int pictureColumns, pictureRows;
+  };
+  const Case cases[] = {
+      {24, 80, 80, 23},         {121, 320, 320, 120},     {200, 400, 320, 120},
+      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {1, 1, 32, 12},
+      {2, 40, 40, 12},          {0, 0, 32, 12},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Cells, c.rows, c.columns, 0, 0};
+    PictureSize size = fitCells(display, maxCellColumns, maxCellRows);
+    EXPECT_EQ(size.width, c.pictureColumns) << c.rows << " rows, " << c.columns << " columns";
+    EXPECT_EQ(size.height, c.pictureRows) << c.rows << " rows, " << c.columns << " columns";
+  }
+}
+
+// Sizes beyond the screen are taken as the screen's, and below 1 as 1.
+TEST(ReducedPicture, SizesOutsideTheScreenAreClamped) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  IndexedPicture full = reducePicture(*screen, screenWidth, screenHeight, true);
+  IndexedPicture huge = reducePicture(*screen, 1 << 20, 1 << 20, true);
+  EXPECT_EQ(huge.width, screenWidth);
+  EXPECT_EQ(huge.height, screenHeight);
+  EXPECT_TRUE(huge.pixels == full.pixels);
+  IndexedPicture none = reducePicture(*screen, 0, -5, true);
+  EXPECT_EQ(none.width, 1);
+  EXPECT_EQ(none.height, 1);
+  EXPECT_EQ(none.pixels.size(), 1u);
+  CellPicture cells = composeCellPicture(*screen, 65535, 65535);
+  EXPECT_EQ(cells.columns, maxCellColumns);
+  EXPECT_EQ(cells.rows, maxCellRows);
+  EXPECT_EQ(cells.cells.size(), std::size_t{maxCellColumns} * maxCellRows);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ const SixelCase sixelCases[] = {
     {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 392, 294, true},
     {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 392, 294, true},
     {"cursor hidden before", {}, "\033[?25;2$y\033[?63;1;4c", 640, 480, false},
+    // Windows no picture fits: the smallest useful one, a tenth each way.
+    {"window one pixel wide", {24, 80, 1, 480}, "\033[?62;4c", 64, 48, true},
+    {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
+    // Absurdly large windows: the screen's own size.
+    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 640, 480, true},
+    {"window of 999999 pixels told by the terminal", {},
+     "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
 };
 
 TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {

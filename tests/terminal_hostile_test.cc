@@ -63,4 +63,26 @@ TEST(HostileSurroundings, FontFileThatIsNoRegularFile) {
   }
 }
 
+// A character-cell picture needs no more cells than the screen has pixels
+// for, however large the window says it is.
+TEST(HostileSurroundings, WindowOfAbsurdlyManyCells) {
+  const PtyWindow windows[] = {{65535, 65535}, {16386, 16384}};
+  for (const PtyWindow& window : windows) {
+    SCOPED_TRACE(std::to_string(window.rows) + " x " + std::to_string(window.columns));
+    ChildOnPty child = startChildOnPty(plotOnTerminal, window);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, "\033[?6c");
+    // 120 rows of 320 cells, then the cursor on the row below.
+    EXPECT_TRUE(waitFor(child.session, "\033[0m\033[121;1H"));
+    type(child.session, "\r");
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, "mode set, line []");
+    EXPECT_EQ(ending.shown.find("\033[122;1H"), std::string::npos);
+    EXPECT_NE(ending.shown.find("\033[120;1H"), std::string::npos);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
 }  // namespace

@@ -144,6 +144,8 @@ int nearestTerminalColour(Rgb rgb) {
 }
 
 CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows) {
+  columns = std::clamp(columns, 1, maxCellColumns);
+  rows = std::clamp(rows, 1, maxCellRows);
   CellPicture picture{columns, rows, {}};
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});

@@ -21,7 +21,12 @@ struct CellPicture {
   std::vector<Cell> cells;  // row by row
 };
 
-// The whole screen in `columns` x `rows` cells of 2 x 4 dots each. Texts,
+// A cell holds 2 x 4 dots: more cells than the screen has pixels for show nothing more.
+inline constexpr int maxCellColumns = screenWidth / 2;
+inline constexpr int maxCellRows = screenHeight / 4;
+
+// The whole screen in `columns` x `rows` cells of 2 x 4 dots each, each
+// taken as 1 to the most above. Texts,
 // from the top of the screen down, go to the cell of their left edge, on the
 // row of their height that hides no other text and the fewest dots, the
 // nearest to their middle among those.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -165,6 +166,15 @@ void setHooks() {
   restore.previousTerminate = std::set_terminate(onTerminate);
 }
 
+// A tenth of a size, but at least 1.
+int tenthOf(int size) {
+  return size / 10 > 1 ? size / 10 : 1;
+}
+
+int clamp(std::int64_t value, int least, int most) {
+  return value < least ? least : value > most ? most : static_cast<int>(value);
+}
+
 bool sameTerminal(int a, int b) {
   struct stat first = {};
   struct stat second = {};
@@ -268,12 +278,23 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
     return {width, height};
   // One text row stays free for the cursor, which goes below the picture, and
-  // the terminal counts the last band of six sixel rows whole.
-  long long roomWidth = display.pixelWidth;
-  long long roomHeight = (display.pixelHeight - display.pixelHeight / display.rows) / 6 * 6;
+  // the terminal counts the last band of six sixel rows whole. The window's
+  // sizes may be anything a terminal says: 64-bit arithmetic.
+  const std::int64_t roomWidth = display.pixelWidth;
+  const std::int64_t roomHeight =
+      (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / 6 * 6;
   if (roomWidth >= width && roomHeight >= height) return {width, height};
-  if (roomWidth <= 0 || roomHeight <= 0) return {1, 1};
-  if (roomWidth * height <= roomHeight * width)  // the width is the tighter limit
-    return {static_cast<int>(roomWidth), static_cast<int>(roomWidth * height / width)};
-  return {static_cast<int>(roomHeight * width / height), static_cast<int>(roomHeight)};
+  std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
+  if (roomWidth * height <= roomHeight * width) {  // the width is the tighter limit
+    fitWidth = roomWidth;
+    fitHeight = roomWidth * height / width;
+  }
+  if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height))
+    return {tenthOf(width), tenthOf(height)};
+  return {clamp(fitWidth, 1, width), clamp(fitHeight, 1, height)};
+}
+
+PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
+  return {clamp(display.columns, tenthOf(columns), columns),
+          clamp(std::int64_t{display.rows} - 1, tenthOf(rows), rows)};
 }

@@ -42,8 +42,9 @@ void showScreen(GraphicsScreen& screen) {
     bytes = "\033[H";
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
   } else if (display.presentation == Presentation::Cells) {
-    int rows = display.rows > 1 ? display.rows - 1 : 1;  // the last row for the cursor
-    bytes = cellPictureBytes(composeCellPicture(screen, display.columns, rows), screen.palette);
+    PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
+    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height),
+                             screen.palette);
   }
   writeBytes(*screen.console, bytes);
   flushOutput(*screen.console);
