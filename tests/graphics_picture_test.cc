@@ -197,6 +197,8 @@ const AnswerCase answerCases[] = {
     {"an arrow key", "\033[A\033[?6c", true, false, 0, 0, 0, "\033[A"},
     {"cut short", "1\033[?62;", false, false, 0, 0, 0, "1\033[?62;"},
     {"a lone escape", "\033\033[?6c", true, false, 0, 0, 0, "\033"},
+    {"broken by a control byte", "\033[1\001\033[?6c", true, false, 0, 0, 0, "\033[1\001"},
+    {"broken by an escape", "\033[12\033[?4c", true, true, 0, 0, 0, "\033[12"},
     {"nothing", "", false, false, 0, 0, 0, ""},
 };
 
@@ -209,6 +211,28 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
     EXPECT_EQ(a.pixelHeight, c.pixelHeight) << c.what;
     EXPECT_EQ(a.cursorMode, c.cursorMode) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
+  }
+}
+
+// However the bytes arrive, in two pieces split anywhere or byte by byte,
+// the answers and the typed bytes are those of all of them at once.
+TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
+  auto same = [](const TerminalAnswers& a, const TerminalAnswers& b) {
+    return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
+           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
+           a.cursorMode == b.cursorMode && a.typed == b.typed;
+  };
+  for (const AnswerCase& c : answerCases) {
+    const TerminalAnswers whole = readTerminalAnswers(c.bytes);
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      AnswerReader reader;
+      readAnswerBytes(reader, c.bytes.substr(0, split));
+      readAnswerBytes(reader, c.bytes.substr(split));
+      EXPECT_TRUE(same(finishAnswers(reader), whole)) << c.what << ", split at " << split;
+    }
+    AnswerReader reader;
+    for (char byte : c.bytes) readAnswerBytes(reader, std::string_view(&byte, 1));
+    EXPECT_TRUE(same(finishAnswers(reader), whole)) << c.what << ", byte by byte";
   }
 }
 

@@ -1,13 +1,17 @@
 // A plot at a terminal in hostile surroundings: a font file that is no
 // regular file, absurd window sizes, a terminal that never stops sending,
 // a terminal left without line input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/messages.h"
 #include "plot/graphics.h"
@@ -80,6 +84,57 @@ TEST(HostileSurroundings, WindowOfAbsurdlyManyCells) {
     EXPECT_EQ(ending.report, "mode set, line []");
     EXPECT_EQ(ending.shown.find("\033[122;1H"), std::string::npos);
     EXPECT_NE(ending.shown.find("\033[120;1H"), std::string::npos);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+// Sends `first`, then carriage returns for as long as `sending` holds, as a
+// terminal gone wrong might: as fast as the terminal takes them (`pauseUs`
+// 0), or one after each pause.
+std::thread keepSending(int master, std::string first, int pauseUs, std::atomic<bool>& sending) {
+  return std::thread([master, first, pauseUs, &sending] {
+    std::string returns(pauseUs == 0 ? 64 : 1, '\r');
+    (void)!::write(master, first.data(), first.size());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sending && std::chrono::steady_clock::now() < until)
+      if (::write(master, returns.data(), returns.size()) <= 0 || pauseUs > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs > 0 ? pauseUs : 200));
+  });
+}
+
+// The terminal question takes half a second and a few KiB at most, however
+// long the terminal goes on sending. Every carriage return the question
+// reads is an empty line typed, so the first of them closes the plot.
+TEST(HostileSurroundings, TerminalThatNeverStopsSending) {
+  struct Case {
+    const char* what;
+    std::string first;
+    int pauseUs;
+    std::string_view pictureShown;
+  };
+  const Case cases[] = {
+      {"never answering", "", 0, "\033[24;1H"},
+      {"answering, then sending on", "\033[?62;4c", 0, sixelEnd},
+      {"never answering, slowly", "", 10000, "\033[24;1H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    ASSERT_TRUE(waitFor(child.session, question));
+    int master = child.session.master;
+    int flags = ::fcntl(master, F_GETFL);
+    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    std::atomic<bool> sending = true;
+    std::thread terminal = keepSending(master, c.first, c.pauseUs, sending);
+    // Well after the half second, but before the terminal stops by itself.
+    EXPECT_TRUE(waitFor(child.session, c.pictureShown, 3000));
+    sending = false;
+    terminal.join();
+    ::fcntl(master, F_SETFL, flags);
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(ending.report, "mode set, line []");
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }

@@ -23,7 +23,10 @@ namespace {
 
 // Every terminal answers the device attributes at once; this only guards
 // against one that never does. A tenth of a second is too short for some.
+// The whole question, however many bytes come, takes no longer, and reads
+// no more than a few answers and keys could fill; the rest stays for the reader.
 constexpr int answerTimeoutMs = 500;
+constexpr std::size_t answerByteLimit = 4096;
 
 constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
 // ST first: it ends a picture's control string that a signal cut short.
@@ -182,28 +185,32 @@ bool sameTerminal(int a, int b) {
          S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
-// Reads until the device attributes arrive or the time-out passes, then
-// takes whatever else has already arrived.
+// Reads until the device attributes arrive, then takes whatever else has
+// already arrived; all of it within the time and the bytes the question may
+// take, however the terminal goes on sending.
 TerminalAnswers awaitAnswers(int fd) {
   using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-  std::string received;
-  bool answered = false;
-  for (;;) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+  AnswerReader reader;
+  std::size_t received = 0;
+  while (received < answerByteLimit) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    int waitMs = answered || left.count() < 0 ? 0 : static_cast<int>(left.count());
+    if (left.count() <= 0) break;
+    int waitMs = reader.answers.attributesAnswered ? 0 : static_cast<int>(left.count());
     pollfd p{fd, POLLIN, 0};
     int ready = ::poll(&p, 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char buffer[256];
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    std::size_t room =
+        answerByteLimit - received < sizeof buffer ? answerByteLimit - received : sizeof buffer;
+    ssize_t n = ::read(fd, buffer, room);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
-    received.append(buffer, static_cast<std::size_t>(n));
-    answered = readTerminalAnswers(received).attributesAnswered;
+    received += static_cast<std::size_t>(n);
+    readAnswerBytes(reader, std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  return readTerminalAnswers(received);
+  return finishAnswers(reader);
 }
 
 }  // namespace
