@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/messages.h"
 #include "plot/graphics.h"
@@ -136,6 +137,73 @@ TEST(HostileSurroundings, TerminalThatNeverStopsSending) {
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.report, "mode set, line []");
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+// The program started at a terminal that another program left without line
+// input, reading byte by byte with VMIN 0: a read that finds nothing typed
+// yet waits for it instead of ending the input, at the prompts and at the
+// plot. Here the terminal sends Enter as a line feed, and shows each line
+// break as CR CR LF.
+TEST(HostileSurroundings, TerminalLeftWithoutLineInput) {
+  struct Step {
+    const char* waitFor;
+    std::string typed;
+  };
+  const Step toMenu[] = {{"counts\r\r\n", "0000000\n"},
+                         {"     F\r\r\n", "0.5000 0010 1.0000 1.0000 1.0000 0.0000\n"},
+                         {"[3]?\r\r\n", ""}};
+  struct Case {
+    const char* what;
+    cc_t time;  // VTIME: tenths of a second a read may wait
+    std::vector<Step> steps;
+  };
+  auto run = [&](std::initializer_list<Step> more) {
+    std::vector<Step> steps(std::begin(toMenu), std::end(toMenu));
+    steps.insert(steps.end(), more);
+    return steps;
+  };
+  const Case cases[] = {
+      {"exit at the menu", 0, run({{nullptr, "-1\n"}})},
+      {"exit, reads that wait a tenth of a second", 1, run({{nullptr, "-1\n"}})},
+      {"a plot at the end of the run", 0,
+       run({{nullptr, "\n"},                 // the run, lost in generation 1
+            {"generation     1\r\r\n", "\n"},  // the plot
+            {"\033[c", "\033[?6c"},          // the terminal's answer
+            {"\033[24;1H", "\n"},            // the picture, closed
+            {"counts\r\r\n", "0000000\n"},
+            {"     F\r\r\n", "0.5000 0010 1.0000 1.0000 1.0000 0.0000\n"},
+            {"[3]?\r\r\n", "-1\n"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto byteByByte = [&c](termios modes) {
+      modes.c_lflag &= static_cast<tcflag_t>(~ICANON);
+      modes.c_cc[VMIN] = 0;
+      modes.c_cc[VTIME] = c.time;
+      return modes;
+    };
+    ChildOnPty child = startChildOnPty([&](int) {
+      termios modes{};
+      ::tcgetattr(STDIN_FILENO, &modes);
+      modes = byteByByte(modes);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+      ::execl(VARNIX_BINARY, VARNIX_BINARY, static_cast<char*>(nullptr));
+      return 127;
+    });
+    for (const Step& step : c.steps) {
+      if (step.waitFor != nullptr) {
+        ASSERT_TRUE(waitFor(child.session, step.waitFor)) << visible(child.session.seen);
+        child.session.seen.clear();  // the next wait looks only at what follows
+      }
+      type(child.session, step.typed);
+    }
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_NE(ending.shown.find("Stop - Program terminated."), std::string::npos)
+        << visible(ending.shown);
+    EXPECT_TRUE(sameModes(terminalModes(child), byteByByte(child.initial)));
     closeChild(child);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,6 +128,23 @@ const char* errorText(ConsoleError error) {
   return "unknown error";
 }
 
+// A terminal without line input (non-canonical) and with VMIN 0 answers a
+// read with 0 bytes while nothing has been typed: no end of input yet.
+bool answersWithoutBytes(int fd) {
+  termios modes{};
+  return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0 && modes.c_cc[VMIN] == 0;
+}
+
+// Waits until the input can be read; false when it never can again (hung up).
+bool waitForInput(int fd) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (p.revents & POLLIN) != 0;
+  }
+}
+
 // Fills the input buffer; false at the end of the input.
 bool fillInput(Console& console) {
   if (console.inputEndsWithBuffer) console.inputEnded = true;  // end of file was typed
@@ -146,11 +164,10 @@ bool fillInput(Console& console) {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {  // input that does not block: wait for the line
-      pollfd p{console.inputFd, POLLIN, 0};
-      ::poll(&p, 1, -1);
-      continue;
-    }
+    // Input that does not block, or a terminal that answers at once: wait
+    // for the line, unless the terminal has gone.
+    bool noByteYet = n < 0 ? errno == EAGAIN : answersWithoutBytes(console.inputFd);
+    if (noByteYet && waitForInput(console.inputFd)) continue;
     console.inputEnded = true;  // end of file, or a device that can no longer be read
     return false;
   }
