@@ -61,14 +61,15 @@ void readAnswerBytes(AnswerReader& reader, std::string_view bytes) {
   TerminalAnswers& answers = reader.answers;
   for (char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if (pending.size() == 1) {  // after ESC: '[' begins a control sequence
+    if (pending.size() == 1) {  // after ESC: the second byte says what kind of sequence begins
       if (c == '[') {
         pending += c;
         continue;
       }
       answers.typed += pending;  // a lone ESC is the user's
       pending.clear();
-    } else if (!pending.empty()) {  // ESC '[', parameter and intermediate bytes, a final byte
+    } else if (!pending.empty() && pending[1] == '[') {
+      // A control sequence: parameter and intermediate bytes, then a final byte.
       if (u >= 0x20 && u <= 0x3F) {
         pending += c;
         continue;
