@@ -89,6 +89,32 @@ TEST(TerminalEndings, OutputStoppedDoesNotHoldTheEnd) {
   }
 }
 
+// A second signal while the first gives the terminal back waits for it, and
+// the terminal is given back once: the process ends by one of them.
+TEST(TerminalEndings, TwoSignalsAtOnceGiveTheTerminalBackOnce) {
+  const int pairs[][2] = {{SIGTERM, SIGHUP}, {SIGQUIT, SIGINT}, {SIGUSR1, SIGTERM}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(strsignal(pair[0])) + " and " + strsignal(pair[1]));
+    ChildOnPty child = startChildOnPty([](int report) {
+      for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1}) ::signal(signal, SIG_DFL);
+      rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      return plotOnTerminal(report);
+    });
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, "\033[?62;4c");
+    ASSERT_TRUE(waitFor(child.session, sixelEnd));
+    ::kill(child.session.pid, pair[0]);
+    ::kill(child.session.pid, pair[1]);
+    Ending ending = endChild(child);
+    EXPECT_TRUE(ending.status == 128 + pair[0] || ending.status == 128 + pair[1])
+        << ending.status;
+    EXPECT_EQ(visible(afterSixel(ending.shown)), visible(givenBack));
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
 // An exception that nobody catches, here std::bad_alloc while the picture
 // is shown: the terminal is given back before the message of the standard
 // library's handler, and the program ends by SIGABRT.
