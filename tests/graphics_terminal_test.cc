@@ -50,8 +50,7 @@ const SixelCase sixelCases[] = {
     {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
     // Absurdly large windows: the screen's own size.
     {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 640, 480, true},
-    {"window of 999999 pixels told by the terminal", {},
-     "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
+    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
 };
 
 TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
@@ -176,24 +175,25 @@ TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
     When when;
   };
   const Case cases[] = {
-      {SIGINT, "\x03", When::PictureShown},       {SIGINT, nullptr, When::PictureShown},
-      {SIGTERM, nullptr, When::PictureShown},     {SIGHUP, nullptr, When::PictureShown},
-      {SIGQUIT, "\x1c", When::PictureShown},      {SIGQUIT, nullptr, When::PictureShown},
-      {SIGUSR1, nullptr, When::PictureShown},     {SIGUSR2, nullptr, When::PictureShown},
-      {SIGALRM, nullptr, When::PictureShown},     {SIGXCPU, nullptr, When::PictureShown},
-      {SIGVTALRM, nullptr, When::PictureShown},   {SIGPROF, nullptr, When::PictureShown},
-      {SIGABRT, nullptr, When::PictureShown},     {SIGRTMIN, nullptr, When::PictureShown},
-      {SIGSEGV, nullptr, When::PictureShown},     {SIGINT, "\x03", When::QuestionAsked},
-      {SIGQUIT, "\x1c", When::QuestionAsked},     {SIGTERM, nullptr, When::QuestionAsked},
-      {SIGUSR1, nullptr, When::QuestionAsked},    {SIGALRM, nullptr, When::QuestionAsked},
+      {SIGINT, "\x03", When::PictureShown},     {SIGINT, nullptr, When::PictureShown},
+      {SIGTERM, nullptr, When::PictureShown},   {SIGHUP, nullptr, When::PictureShown},
+      {SIGQUIT, "\x1c", When::PictureShown},    {SIGQUIT, nullptr, When::PictureShown},
+      {SIGUSR1, nullptr, When::PictureShown},   {SIGUSR2, nullptr, When::PictureShown},
+      {SIGALRM, nullptr, When::PictureShown},   {SIGXCPU, nullptr, When::PictureShown},
+      {SIGVTALRM, nullptr, When::PictureShown}, {SIGPROF, nullptr, When::PictureShown},
+      {SIGABRT, nullptr, When::PictureShown},   {SIGRTMIN, nullptr, When::PictureShown},
+      {SIGSEGV, nullptr, When::PictureShown},   {SIGINT, "\x03", When::QuestionAsked},
+      {SIGQUIT, "\x1c", When::QuestionAsked},   {SIGTERM, nullptr, When::QuestionAsked},
+      {SIGUSR1, nullptr, When::QuestionAsked},  {SIGALRM, nullptr, When::QuestionAsked},
       {SIGABRT, nullptr, When::QuestionAsked},
   };
-  std::initializer_list<int> all = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
-                                    SIGUSR2, SIGALRM,   SIGXCPU, SIGABRT, SIGVTALRM,
-                                    SIGPROF, SIGRTMIN,  SIGSEGV};
+  std::initializer_list<int> all = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT, SIGUSR1,
+                                    SIGUSR2, SIGALRM,  SIGXCPU, SIGABRT, SIGVTALRM,
+                                    SIGPROF, SIGRTMIN, SIGSEGV};
   for (const Case& c : cases) {
     bool shown = c.when == When::PictureShown;
-    SCOPED_TRACE(std::string(strsignal(c.signal)) + (shown ? ", picture shown" : ", question asked"));
+    SCOPED_TRACE(std::string(strsignal(c.signal)) +
+                 (shown ? ", picture shown" : ", question asked"));
     ChildOnPty child = startChildOnPty([&](int report) {
       defaultEndingSignals(all);
       return plotOnTerminal(report);
@@ -213,8 +213,8 @@ TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
     EXPECT_EQ(ending.status, 128 + c.signal);  // ended by the signal itself
     EXPECT_EQ(ending.report, "");
     // The screen was cleared with "\033[H\033[2J" when the terminal was taken.
-    std::string tail = shown ? afterSixel(ending.shown)
-                             : ending.shown.substr(ending.shown.find("\033[2J") + 4);
+    std::string tail =
+        shown ? afterSixel(ending.shown) : ending.shown.substr(ending.shown.find("\033[2J") + 4);
     EXPECT_EQ(visible(tail), visible(givenBack));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);

@@ -1,7 +1,7 @@
 // A plot at a terminal that ends in the hard ways: while the terminal takes
 // no output (stopped by Ctrl-S), and by std::terminate.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,7 +27,9 @@ constexpr std::string_view stopOutput = "\x13";  // Ctrl-S
 
 // Reached through a pointer, so that the compiler cannot see that the
 // exception leaves the noexcept caller.
-[[noreturn]] void outOfMemory() { throw std::bad_alloc(); }
+[[noreturn]] void outOfMemory() {
+  throw std::bad_alloc();
+}
 void (*volatile allocate)() = outOfMemory;
 
 // Whether the child has ended within `ms`, leaving it to be reaped.
@@ -54,8 +56,10 @@ TEST(TerminalEndings, OutputStoppedDoesNotHoldTheEnd) {
     int status;
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGINT", SIGINT, 128 + SIGINT},
-      {"SIGHUP", SIGHUP, 128 + SIGHUP},    {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
+      {"SIGTERM", SIGTERM, 128 + SIGTERM},
+      {"SIGINT", SIGINT, 128 + SIGINT},
+      {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
       {"end of input", 0, 1},
   };
   for (const Case& c : cases) {
@@ -107,8 +111,7 @@ TEST(TerminalEndings, TwoSignalsAtOnceGiveTheTerminalBackOnce) {
     ::kill(child.session.pid, pair[0]);
     ::kill(child.session.pid, pair[1]);
     Ending ending = endChild(child);
-    EXPECT_TRUE(ending.status == 128 + pair[0] || ending.status == 128 + pair[1])
-        << ending.status;
+    EXPECT_TRUE(ending.status == 128 + pair[0] || ending.status == 128 + pair[1]) << ending.status;
     EXPECT_EQ(visible(afterSixel(ending.shown)), visible(givenBack));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);

@@ -168,10 +168,10 @@ TEST(HostileSurroundings, TerminalLeftWithoutLineInput) {
       {"exit at the menu", 0, run({{nullptr, "-1\n"}})},
       {"exit, reads that wait a tenth of a second", 1, run({{nullptr, "-1\n"}})},
       {"a plot at the end of the run", 0,
-       run({{nullptr, "\n"},                 // the run, lost in generation 1
+       run({{nullptr, "\n"},                   // the run, lost in generation 1
             {"generation     1\r\r\n", "\n"},  // the plot
-            {"\033[c", "\033[?6c"},          // the terminal's answer
-            {"\033[24;1H", "\n"},            // the picture, closed
+            {"\033[c", "\033[?6c"},            // the terminal's answer
+            {"\033[24;1H", "\n"},              // the picture, closed
             {"counts\r\r\n", "0000000\n"},
             {"     F\r\r\n", "0.5000 0010 1.0000 1.0000 1.0000 0.0000\n"},
             {"[3]?\r\r\n", "-1\n"}})},

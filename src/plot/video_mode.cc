@@ -43,8 +43,7 @@ void showScreen(GraphicsScreen& screen) {
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
   } else if (display.presentation == Presentation::Cells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
-    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height),
-                             screen.palette);
+    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height), screen.palette);
   }
   writeBytes(*screen.console, bytes);
   flushOutput(*screen.console);
