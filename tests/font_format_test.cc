@@ -1,8 +1,22 @@
 // Raster fonts read from .FNT and .FON images built in memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 #include "plot/font.h"
 #include "support/font_images.h"
+#include "support/program.h"
 
 namespace {
 
@@ -109,6 +123,70 @@ TEST(FontFile, MissingEmptyOrUnreadableFileRegistersNothing) {
   EXPECT_TRUE(readFontFile(VARNIX_BINARY_DIR "/no-such-font.fon").empty());
   EXPECT_TRUE(readFontFile("/dev/null").empty());
   EXPECT_TRUE(readFontFile(VARNIX_SOURCE_DIR).empty());  // a directory
+}
+
+void writeFile(const std::string& path, const Image& image) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, image.data(), image.size()), static_cast<ssize_t>(image.size()));
+  ::close(fd);
+}
+
+// A FIFO that a writer, after a while, fills with a sound font, if someone
+// is reading it by then: reading it at all would wait for the writer.
+std::thread fillFifoLater(const std::string& path, const Image& image) {
+  return std::thread([path, image] {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);  // a reader gone: EPIPE, not a signal
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // fails without a reader
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, 0);
+    (void)!::write(fd, image.data(), image.size());
+    ::close(fd);
+  });
+}
+
+// Only a regular file is read, opened without waiting; a FIFO, a device, a
+// socket or a directory counts as a missing file, also behind a symbolic link.
+TEST(FontFile, OnlyARegularFileIsRead) {
+  const Image font = fntImage(smallFont(0x200));
+  const std::string directory = makeTemporaryDirectory();
+  writeFile(directory + "/font.fnt", font);
+  ASSERT_EQ(::mkfifo((directory + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((directory + "/directory").c_str(), 0700), 0);
+  int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = directory + "/socket";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const char* target : {"font.fnt", "fifo", "/dev/zero"})
+    ASSERT_EQ(
+        ::symlink(target,
+                  (directory + "/to-" + std::filesystem::path(target).filename().string()).c_str()),
+        0);
+
+  struct Case {
+    const char* name;
+    std::size_t fonts;
+  };
+  const Case cases[] = {
+      {"font.fnt", 1},  {"to-font.fnt", 1}, {"fifo", 0},    {"to-fifo", 0},
+      {"directory", 0}, {"socket", 0},      {"to-zero", 0},
+  };
+  for (const Case& c : cases) {
+    std::string path = directory + "/" + c.name;
+    std::thread writer;
+    if (std::string(c.name).find("fifo") != std::string::npos) writer = fillFifoLater(path, font);
+    EXPECT_EQ(readFontFile(path.c_str()).size(), c.fonts) << c.name;
+    if (writer.joinable()) writer.join();
+  }
+  ::close(server);
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

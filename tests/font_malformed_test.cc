@@ -107,9 +107,8 @@ TEST(MalformedFont, DegenerateImagesRegisterNothing) {
   for (const Image& image : cases) EXPECT_TRUE(readFonts(image).empty()) << image.size();
 }
 
-// Characters sharing one bitmap 264 by 256 pixels (8 KiB in the file): all
-// 256 of them unpack to 17 million pixels, more than any real font file
-// holds; 200 of them, 13.5 million, are still read.
+// Characters sharing one bitmap 264 by 256 pixels (8 KiB in the file): each
+// unpacks the bitmap again, 67,584 pixels.
 Image sharedBitmapFont(int characters) {
   TestFont font = smallFont(0x300);
   font.height = 256;
@@ -125,12 +124,32 @@ Image sharedBitmapFont(int characters) {
   return image;
 }
 
-TEST(MalformedFont, BitmapsSharedToUnpackAbsurdlyRegisterNothing) {
+// A file keeps no more than its bits unpacked once, a byte each: one
+// character of the bitmap fits, two (135,168 pixels from 8.9 KB) and 256
+// (17 million) do not.
+TEST(MalformedFont, BitmapsSharedBeyondTheBudgetRegisterNothing) {
+  EXPECT_EQ(readFonts(sharedBitmapFont(1)).size(), 1u);
+  EXPECT_TRUE(readFonts(sharedBitmapFont(2)).empty());
   EXPECT_TRUE(readFonts(sharedBitmapFont(256)).empty());
-  EXPECT_EQ(readFonts(sharedBitmapFont(200)).size(), 1u);
 }
 
-TEST(MalformedFont, OneResourceListedManyTimesRegistersNothing) {
+unsigned wordAt(const Image& image, std::size_t at) {
+  return image[at] | unsigned{image[at + 1]} << 8;
+}
+
+// A container whose first font is `first` and the others small, every
+// entry then naming the first: one resource listed `listings` times.
+Image listedManyTimes(const TestFont& first, std::size_t listings) {
+  std::vector<Image> fonts(listings, fntImage(smallFont(0x200)));
+  fonts[0] = fntImage(first);
+  Image image = fonImage(fonts);
+  for (std::size_t i = 1; i < listings; ++i)
+    std::copy_n(image.begin() + static_cast<long>(kFonFirstFontEntry), 4,
+                image.begin() + static_cast<long>(kFonFirstFontEntry + 12 * i));
+  return image;
+}
+
+TEST(MalformedFont, OneResourceListedManyTimesIsReadOnce) {
   TestFont big = smallFont(0x200);
   big.height = 64;
   big.firstChar = 0;
@@ -138,13 +157,57 @@ TEST(MalformedFont, OneResourceListedManyTimesRegistersNothing) {
   big.glyphs.assign(255, TestGlyph{64, {}, Image(8 * 64, 0x55)});  // a million pixels
   std::vector<Image> fonts(21, fntImage(smallFont(0x200)));
   fonts[0] = fntImage(big);
-  Image image = fonImage(fonts);
-  ASSERT_EQ(readFonts(image).size(), 21u);
-  // Every entry now names the big font: 21 million pixels.
-  for (std::size_t i = 1; i < fonts.size(); ++i)
-    std::copy_n(image.begin() + static_cast<long>(kFonFirstFontEntry), 4,
-                image.begin() + static_cast<long>(kFonFirstFontEntry + 12 * i));
-  EXPECT_TRUE(readFonts(image).empty());
+  ASSERT_EQ(readFonts(fonImage(fonts)).size(), 21u);
+  // Every entry now names the big font: 21 million pixels if each were read.
+  const std::vector<RasterFont> read = readFonts(listedManyTimes(big, 21));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].pixelHeight, 64);
+  EXPECT_EQ(read[0].glyphWidths.size(), 255u);
+}
+
+// `count` small fonts whose face names all lie in one string of `length`
+// characters after them, each font reaching to the end of the file.
+Image sharedFaceFonts(std::size_t count, std::size_t length) {
+  Image image = fonImage(std::vector<Image>(count, fntImage(smallFont(0x200))));
+  const std::size_t face = image.size();
+  image.insert(image.end(), length, 'F');
+  image.resize((image.size() + 1 + 15) / 16 * 16, 0);  // the terminating NUL, then alignment
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t entry = kFonFirstFontEntry + 12 * i;
+    const std::size_t offset = std::size_t{wordAt(image, entry)} << 4;
+    putWord(image, entry + 2, static_cast<unsigned>((image.size() - offset) >> 4));
+    putDword(image, offset + kFntSize, static_cast<std::uint32_t>(image.size() - offset));
+    putDword(image, offset + kFntFace, static_cast<std::uint32_t>(face - offset));
+  }
+  return image;
+}
+
+// What a file's fonts keep counts their face names and glyph tables too, and
+// a resource listed again is not read again, so that no container makes a
+// plot keep much more memory than the file has bytes.
+TEST(MalformedFont, ContainersKeepWithinTheBudget) {
+  TestFont longFace = smallFont(0x200);
+  longFace.face = std::string(std::size_t{1} << 16, 'F');
+  TestFont zeroWidths = smallFont(0x200);
+  zeroWidths.firstChar = 0;
+  zeroWidths.defaultChar = 0;
+  zeroWidths.glyphs.assign(256, TestGlyph{0, {}, {}});
+  struct Case {
+    const char* what;
+    Image image;
+    std::size_t fonts;
+  };
+  const Case cases[] = {
+      {"a 64 KiB face listed 1000 times", listedManyTimes(longFace, 1000), 1},
+      {"256 glyphs of width 0 listed 2000 times", listedManyTimes(zeroWidths, 2000), 1},
+      {"two fonts sharing a face", sharedFaceFonts(2, 16), 2},
+      {"200 fonts sharing a 64 KiB face", sharedFaceFonts(200, std::size_t{1} << 16), 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<RasterFont> fonts = readFonts(c.image);
+    EXPECT_EQ(fonts.size(), c.fonts) << c.what;
+    for (const RasterFont& font : fonts) EXPECT_TRUE(wellFormed(font)) << c.what;
+  }
 }
 
 // Whatever a single changed byte does to a file, what is registered, if

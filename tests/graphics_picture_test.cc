@@ -186,7 +186,8 @@ TEST(CellPicture, NearestTerminalColours) {
   const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {4, 1},   {6, 1},
                         {8, 8}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
   for (const Case& c : cases)
-    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]), c.terminal)
+    EXPECT_EQ(nearestTerminalColour(defaultPalette[static_cast<std::size_t>(c.screenColour)]),
+              c.terminal)
         << "colour " << c.screenColour;
 }
 
@@ -210,6 +211,8 @@ const AnswerCase answerCases[] = {
     {"an arrow key", "\033[A\033[?6c", true, false, 0, 0, 0, "\033[A"},
     {"cut short", "1\033[?62;", false, false, 0, 0, 0, "1\033[?62;"},
     {"a lone escape", "\033\033[?6c", true, false, 0, 0, 0, "\033"},
+    {"broken by a control byte", "\033[1\001\033[?6c", true, false, 0, 0, 0, "\033[1\001"},
+    {"broken by an escape", "\033[12\033[?4c", true, true, 0, 0, 0, "\033[12"},
     {"nothing", "", false, false, 0, 0, 0, ""},
 };
 
@@ -225,6 +228,28 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
   }
 }
 
+// However the bytes arrive, in two pieces split anywhere or byte by byte,
+// the answers and the typed bytes are those of all of them at once.
+TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
+  auto same = [](const TerminalAnswers& a, const TerminalAnswers& b) {
+    return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
+           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
+           a.cursorMode == b.cursorMode && a.typed == b.typed;
+  };
+  for (const AnswerCase& c : answerCases) {
+    const TerminalAnswers whole = readTerminalAnswers(c.bytes);
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      AnswerReader reader;
+      readAnswerBytes(reader, c.bytes.substr(0, split));
+      readAnswerBytes(reader, c.bytes.substr(split));
+      EXPECT_TRUE(same(finishAnswers(reader), whole)) << c.what << ", split at " << split;
+    }
+    AnswerReader reader;
+    for (char byte : c.bytes) readAnswerBytes(reader, std::string_view(&byte, 1));
+    EXPECT_TRUE(same(finishAnswers(reader), whole)) << c.what << ", byte by byte";
+  }
+}
+
 TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
   struct Case {
     int rows, pixelWidth, pixelHeight;
@@ -237,6 +262,11 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
       {24, 800, 480, 608, 456},    // 480 less a row: 460, in bands of 6: 456; 456·4/3 = 608
       {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
       {50, 320, 1000, 320, 240},   // the width is the tighter limit
+      {24, 100, 100, 100, 75},     // 100 - 4 leaves 96: the width is tighter again
+      {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
+      {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
+      {1, 640, 480, 64, 48},       // the one row is the cursor's
+      {24, 65535, 65535, 640, 480}, {65535, 65535, 65535, 640, 480}, {24, 999999, 999999, 640, 480},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};
@@ -244,6 +274,46 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
     EXPECT_EQ(size.width, c.width) << c.pixelWidth << "x" << c.pixelHeight;
     EXPECT_EQ(size.height, c.height) << c.pixelWidth << "x" << c.pixelHeight;
   }
+}
+
+// A cell shows 2 x 4 pixels, so no picture needs more than 320 x 120 cells;
+// one row of the window stays for the cursor.
+TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
+  struct Case {
+    int rows, columns;
+    int pictureColumns, pictureRows;
+  };
+  const Case cases[] = {
+      {24, 80, 80, 23},         {121, 320, 320, 120},     {200, 400, 320, 120},
+      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {1, 1, 32, 12},
+      {2, 40, 40, 12},          {0, 0, 32, 12},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Cells, c.rows, c.columns, 0, 0};
+    PictureSize size = fitCells(display, maxCellColumns, maxCellRows);
+    EXPECT_EQ(size.width, c.pictureColumns) << c.rows << " rows, " << c.columns << " columns";
+    EXPECT_EQ(size.height, c.pictureRows) << c.rows << " rows, " << c.columns << " columns";
+  }
+}
+
+// Sizes beyond the screen are taken as the screen's, and below 1 as 1.
+TEST(ReducedPicture, SizesOutsideTheScreenAreClamped) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  IndexedPicture full = reducePicture(*screen, screenWidth, screenHeight, true);
+  IndexedPicture huge = reducePicture(*screen, 1 << 20, 1 << 20, true);
+  EXPECT_EQ(huge.width, screenWidth);
+  EXPECT_EQ(huge.height, screenHeight);
+  EXPECT_TRUE(huge.pixels == full.pixels);
+  IndexedPicture none = reducePicture(*screen, 0, -5, true);
+  EXPECT_EQ(none.width, 1);
+  EXPECT_EQ(none.height, 1);
+  EXPECT_EQ(none.pixels.size(), 1u);
+  CellPicture cells = composeCellPicture(*screen, 65535, 65535);
+  EXPECT_EQ(cells.columns, maxCellColumns);
+  EXPECT_EQ(cells.rows, maxCellRows);
+  EXPECT_EQ(cells.cells.size(), std::size_t{maxCellColumns} * maxCellRows);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/messages.h"
@@ -16,59 +18,10 @@
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
 #include "support/sixel_decoder.h"
+#include "support/terminal_plot.h"
 #include "support/text.h"
 
 namespace {
-
-constexpr std::string_view question = "\033[c";
-constexpr std::string_view sixelEnd = "\033\\";
-constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
-
-// The plot's sequence on the child's terminal: the graphics mode, the scene,
-// the picture, one line read, the start-up mode. Reports whether the mode
-// was set and the line that was read.
-int plotOnTerminal(int report) {
-  auto console = std::make_unique<Console>();
-  openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  auto screen = newScreen(console.get());
-  bool set = setVideoMode(*screen, graphicsMode);
-  drawTestScene(*screen);
-  showScreen(*screen);
-  readLine(*console, inputLine::waitLine, {});
-  std::string line(lineRead(*console));
-  setVideoMode(*screen, startupMode);
-  std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
-  return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
-}
-
-// What the child reported, after it has ended.
-struct Ending {
-  int status;
-  std::string report;
-  std::string shown;  // every byte the terminal received
-};
-
-Ending endChild(ChildOnPty& child) {
-  Ending ending;
-  ending.status = finish(child.session);
-  ending.report = readToEnd(child.report);
-  ending.shown = child.session.seen;
-  return ending;
-}
-
-// What the terminal received after the sixel picture.
-std::string afterSixel(const std::string& shown) {
-  std::size_t start = shown.find("\033P");
-  std::size_t end = start == std::string::npos ? start : shown.find(sixelEnd, start);
-  return end == std::string::npos ? std::string{} : shown.substr(end + sixelEnd.size());
-}
-
-std::string sixelOf(const std::string& shown) {
-  std::size_t start = shown.find("\033P");
-  if (start == std::string::npos) return {};
-  std::size_t end = shown.find(sixelEnd, start);
-  return end == std::string::npos ? std::string{} : shown.substr(start, end + 2 - start);
-}
 
 IndexedPicture expectedScene(int width, int height) {
   auto screen = newScreen();
@@ -92,6 +45,12 @@ const SixelCase sixelCases[] = {
     {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 392, 294, true},
     {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 392, 294, true},
     {"cursor hidden before", {}, "\033[?25;2$y\033[?63;1;4c", 640, 480, false},
+    // Windows no picture fits: the smallest useful one, a tenth each way.
+    {"window one pixel wide", {24, 80, 1, 480}, "\033[?62;4c", 64, 48, true},
+    {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
+    // Absurdly large windows: the screen's own size.
+    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 640, 480, true},
+    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
 };
 
 TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
@@ -193,26 +152,70 @@ TEST(TerminalPlot, ALineTypedAheadOfThePlotIsNotLost) {
   closeChild(child);
 }
 
+// The signals of the table start at their default action, unblocked, as
+// from a shell, and leave no core file.
+void defaultEndingSignals(std::initializer_list<int> signals) {
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal : signals) ::signal(signal, SIG_DFL);
+  rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// Every signal that ends the process by default gives the terminal back
+// first, while the picture is shown and while the terminal's answers are
+// awaited (the terminal then reads byte by byte, without echo), and the
+// process still ends by that signal.
 TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
+  enum class When : std::uint8_t { PictureShown, QuestionAsked };
   struct Case {
     int signal;
-    bool byKey;  // Ctrl-C at the terminal
+    const char* key;  // typed at the terminal; null: sent with kill
+    When when;
   };
-  const Case cases[] = {{SIGINT, true}, {SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}};
+  const Case cases[] = {
+      {SIGINT, "\x03", When::PictureShown},     {SIGINT, nullptr, When::PictureShown},
+      {SIGTERM, nullptr, When::PictureShown},   {SIGHUP, nullptr, When::PictureShown},
+      {SIGQUIT, "\x1c", When::PictureShown},    {SIGQUIT, nullptr, When::PictureShown},
+      {SIGUSR1, nullptr, When::PictureShown},   {SIGUSR2, nullptr, When::PictureShown},
+      {SIGALRM, nullptr, When::PictureShown},   {SIGXCPU, nullptr, When::PictureShown},
+      {SIGVTALRM, nullptr, When::PictureShown}, {SIGPROF, nullptr, When::PictureShown},
+      {SIGABRT, nullptr, When::PictureShown},   {SIGRTMIN, nullptr, When::PictureShown},
+      {SIGSEGV, nullptr, When::PictureShown},   {SIGINT, "\x03", When::QuestionAsked},
+      {SIGQUIT, "\x1c", When::QuestionAsked},   {SIGTERM, nullptr, When::QuestionAsked},
+      {SIGUSR1, nullptr, When::QuestionAsked},  {SIGALRM, nullptr, When::QuestionAsked},
+      {SIGABRT, nullptr, When::QuestionAsked},
+  };
+  std::initializer_list<int> all = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT, SIGUSR1,
+                                    SIGUSR2, SIGALRM,  SIGXCPU, SIGABRT, SIGVTALRM,
+                                    SIGPROF, SIGRTMIN, SIGSEGV};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.signal);
-    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    bool shown = c.when == When::PictureShown;
+    SCOPED_TRACE(std::string(strsignal(c.signal)) +
+                 (shown ? ", picture shown" : ", question asked"));
+    ChildOnPty child = startChildOnPty([&](int report) {
+      defaultEndingSignals(all);
+      return plotOnTerminal(report);
+    });
     ASSERT_TRUE(waitFor(child.session, question));
-    type(child.session, "\033[?62;4c");
-    ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
-    if (c.byKey)
-      type(child.session, "\x03");
+    if (shown) {
+      type(child.session, "\033[?62;4c");
+      ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+    } else {
+      EXPECT_EQ(terminalModes(child).c_lflag & (ICANON | ECHO), 0u);
+    }
+    if (c.key != nullptr)
+      type(child.session, c.key);
     else
       ::kill(child.session.pid, c.signal);
     Ending ending = endChild(child);
     EXPECT_EQ(ending.status, 128 + c.signal);  // ended by the signal itself
     EXPECT_EQ(ending.report, "");
-    EXPECT_EQ(afterSixel(ending.shown), givenBack);
+    // The screen was cleared with "\033[H\033[2J" when the terminal was taken.
+    std::string tail =
+        shown ? afterSixel(ending.shown) : ending.shown.substr(ending.shown.find("\033[2J") + 4);
+    EXPECT_EQ(visible(tail), visible(givenBack));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }

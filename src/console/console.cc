@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,7 +52,9 @@ void append(Console& console, const char* data, std::size_t length) {
   console.outputLength += length;
 }
 
-void append(Console& console, std::string_view text) { append(console, text.data(), text.size()); }
+void append(Console& console, std::string_view text) {
+  append(console, text.data(), text.size());
+}
 
 // A record under construction: the line-control character, then the line.
 struct Record {
@@ -101,28 +104,44 @@ void writeRecord(Console& console, Record& record) {
 
 const char* errorCode(ConsoleError error) {
   switch (error) {
-    case ConsoleError::InvalidInteger: return "V1101";
-    case ConsoleError::IntegerOverflow: return "V1102";
-    case ConsoleError::InvalidReal: return "V1103";
-    case ConsoleError::OutOfRange: return "V1104";
-    case ConsoleError::EndOfInput: return "V1105";
-    case ConsoleError::LineTooLong: return "V1106";
-    case ConsoleError::OutputRefused: return "V1201";
-    case ConsoleError::None: break;
+    case ConsoleError::InvalidInteger:
+      return "V1101";
+    case ConsoleError::IntegerOverflow:
+      return "V1102";
+    case ConsoleError::InvalidReal:
+      return "V1103";
+    case ConsoleError::OutOfRange:
+      return "V1104";
+    case ConsoleError::EndOfInput:
+      return "V1105";
+    case ConsoleError::LineTooLong:
+      return "V1106";
+    case ConsoleError::OutputRefused:
+      return "V1201";
+    case ConsoleError::None:
+      break;
   }
   return "V1100";
 }
 
 const char* errorText(ConsoleError error) {
   switch (error) {
-    case ConsoleError::InvalidInteger: return "invalid integer";
-    case ConsoleError::IntegerOverflow: return "integer overflow";
-    case ConsoleError::InvalidReal: return "invalid real";
-    case ConsoleError::OutOfRange: return "real value out of range";
-    case ConsoleError::EndOfInput: return "end of input";
-    case ConsoleError::LineTooLong: return "input line too long";
-    case ConsoleError::OutputRefused: return "output refused by the system";
-    case ConsoleError::None: break;
+    case ConsoleError::InvalidInteger:
+      return "invalid integer";
+    case ConsoleError::IntegerOverflow:
+      return "integer overflow";
+    case ConsoleError::InvalidReal:
+      return "invalid real";
+    case ConsoleError::OutOfRange:
+      return "real value out of range";
+    case ConsoleError::EndOfInput:
+      return "end of input";
+    case ConsoleError::LineTooLong:
+      return "input line too long";
+    case ConsoleError::OutputRefused:
+      return "output refused by the system";
+    case ConsoleError::None:
+      break;
   }
   return "unknown error";
 }
@@ -138,6 +157,23 @@ bool awaitInput(Console& console) {
   int ready = ::ppoll(&p, 1, nullptr, &previous);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ready != -1 || errno != EINTR;
+}
+
+// A terminal without line input (non-canonical) and with VMIN 0 answers a
+// read with 0 bytes while nothing has been typed: no end of input yet.
+bool answersWithoutBytes(int fd) {
+  termios modes{};
+  return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0 && modes.c_cc[VMIN] == 0;
+}
+
+// Waits until the input can be read; false when it never can again (hung up).
+bool waitForInput(int fd) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (p.revents & POLLIN) != 0;
+  }
 }
 
 // Fills the input buffer; false at the end of the input.
@@ -160,11 +196,10 @@ bool fillInput(Console& console) {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {  // input that does not block: wait for the line
-      pollfd p{console.inputFd, POLLIN, 0};
-      ::poll(&p, 1, -1);
-      continue;
-    }
+    // Input that does not block, or a terminal that answers at once: wait
+    // for the line, unless the terminal has gone.
+    bool noByteYet = n < 0 ? errno == EAGAIN : answersWithoutBytes(console.inputFd);
+    if (noByteYet && waitForInput(console.inputFd)) continue;
     console.inputEnded = true;  // end of file, or a device that can no longer be read
     return false;
   }
@@ -212,7 +247,9 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-void writeBytes(Console& console, std::string_view bytes) { append(console, bytes); }
+void writeBytes(Console& console, std::string_view bytes) {
+  append(console, bytes);
+}
 
 void flushOutput(Console& console) {
   if (console.outputBroken || console.outputLength == 0) return;
@@ -337,14 +374,14 @@ void endWithRuntimeError(Console& console, ConsoleError error, std::string_view 
   }
   // A line break, the code with the failing operation and the device, the text.
   char report[400];
-  int length =
-      outputFailure
-          ? std::snprintf(report, sizeof report, "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                          errorCode(error), errorText(error), std::strerror(systemError))
-          : std::snprintf(report, sizeof report,
-                          "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
-                          errorCode(error), static_cast<int>(what.size()), what.data(),
-                          errorText(error));
+  int length = outputFailure
+                   ? std::snprintf(report, sizeof report,
+                                   "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
+                                   errorCode(error), errorText(error), std::strerror(systemError))
+                   : std::snprintf(report, sizeof report,
+                                   "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
+                                   errorCode(error), static_cast<int>(what.size()), what.data(),
+                                   errorText(error));
   if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
   writeAll(console.errorFd, report, static_cast<std::size_t>(length));
   if (!outputFailure && bothTerminal(console) && lineWasOpen) {

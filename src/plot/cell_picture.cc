@@ -1,5 +1,6 @@
 #include "plot/cell_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -125,6 +126,8 @@ char asciiForDots(int bits) {
 
 CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
                                CellGlyphs glyphs) {
+  columns = std::clamp(columns, 1, maxCellColumns);
+  rows = std::clamp(rows, 1, maxCellRows);
   CellPicture picture{columns, rows, {}};
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});

@@ -21,13 +21,17 @@ struct CellPicture {
   std::vector<Cell> cells;  // row by row
 };
 
+// A cell holds 2 x 4 dots: more cells than the screen has pixels for show nothing more.
+inline constexpr int maxCellColumns = screenWidth / 2;
+inline constexpr int maxCellRows = screenHeight / 4;
+
 enum class CellGlyphs : std::uint8_t {
   Braille,  // one braille pattern per cell, a dot for each of its 2 x 4 dots
   Ascii,    // one ASCII character per cell that suggests its dots' shape
 };
 
-// The whole screen in `columns` x `rows` cells of 2 x 4 dots each, with the
-// texts placed as placeTexts says.
+// The whole screen in `columns` x `rows` cells of 2 x 4 dots each, each
+// taken as 1 to the most above, with the texts placed as placeTexts says.
 CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
                                CellGlyphs glyphs = CellGlyphs::Braille);
 

@@ -22,13 +22,15 @@ struct RasterFont {
 
 // Every raster font of a font file image: a .FON (a 16-bit Windows executable
 // whose font resources each hold one font) or a bare .FNT, versions 2.0 and
-// 3.0. Vector and colour fonts are passed over. Empty when the image is
-// damaged: any offset or size outside it, or more glyph pixels than a font
-// file may plausibly hold. Every font returned has at least one glyph and
-// 0 <= defaultChar <= lastChar - firstChar.
+// 3.0. Vector and colour fonts are passed over, and so is a font resource
+// listed again. Empty when the image is damaged: any offset or size outside
+// it, or fonts that would keep more memory (face names, glyph tables and
+// pixels) than eight bytes for each byte of the image, or 16 MiB. Every font
+// returned has at least one glyph and 0 <= defaultChar <= lastChar - firstChar.
 std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image);
 
-// readFonts of the named file; empty when it cannot be read or exceeds 16 MiB.
+// readFonts of the named file; empty when it is not a regular file (a FIFO,
+// a device, a directory), cannot be read, or exceeds 16 MiB.
 std::vector<RasterFont> readFontFile(const char* path);
 
 // The first font that an option text such as "t'helv'h18w9" selects, or -1:

@@ -1,5 +1,9 @@
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
 
 #include "plot/font.h"
 #include "plot/font_fnt.h"
@@ -11,12 +15,12 @@ constexpr std::uint64_t kNewHeaderPointer = 0x3C, kNewHeaderSize = 0x40;
 constexpr std::uint64_t kResourceTable = 0x24;  // in the new header
 constexpr unsigned kMaxAlignShift = 16;
 constexpr std::uint64_t kTypeInfoSize = 8, kNameInfoSize = 12;
-constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
+constexpr off_t kMaxFileSize = off_t{16} << 20;
 
 // The font resources of an executable in the 16-bit "NE" format: an old
 // header ("MZ") whose word at 0x3C leads to the new header, whose resource
 // table lists each resource by type with its offset and length in units of
-// the table's alignment.
+// the table's alignment. A resource listed again is passed over.
 bool readContainer(Bytes image, std::vector<RasterFont>& fonts) {
   if (!fits(image, 0, kNewHeaderPointer + 4)) return false;
   const std::uint64_t header = dword(image, kNewHeaderPointer);
@@ -28,7 +32,8 @@ bool readContainer(Bytes image, std::vector<RasterFont>& fonts) {
   if (shift > kMaxAlignShift) return false;
   at += 2;
 
-  std::uint64_t pixelsLeft = kPixelBudget;
+  std::uint64_t budgetLeft = memoryBudget(image.size());
+  std::set<std::uint64_t> fontsRead;  // by offset; their cost is in kFontRecordCost
   for (;;) {
     if (!fits(image, at, 2)) return false;
     const unsigned type = word(image, at);
@@ -42,14 +47,25 @@ bool readContainer(Bytes image, std::vector<RasterFont>& fonts) {
       const std::uint64_t offset = std::uint64_t{word(image, entry)} << shift;
       const std::uint64_t length = std::uint64_t{word(image, entry + 2)} << shift;
       if (!fits(image, offset, length)) return false;
+      if (fontsRead.count(offset) != 0) continue;
       RasterFont font;
-      const FntResult result = readFnt(image.subspan(offset, length), pixelsLeft, font);
+      const FntResult result = readFnt(image.subspan(offset, length), budgetLeft, font);
       if (result == FntResult::Damaged) return false;
-      if (result == FntResult::Font) fonts.push_back(std::move(font));
+      if (result != FntResult::Font) continue;
+      fonts.push_back(std::move(font));
+      fontsRead.insert(offset);
     }
     at += kNameInfoSize * count;
   }
 }
+
+// Closes the descriptor however the reading ends.
+struct OpenFile {
+  int fd;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 }  // namespace
 
@@ -59,21 +75,29 @@ std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image) {
     if (!readContainer(image, fonts)) fonts.clear();
     return fonts;
   }
-  std::uint64_t pixelsLeft = kPixelBudget;
+  std::uint64_t budgetLeft = memoryBudget(image.size());
   RasterFont font;
-  if (readFnt(image, pixelsLeft, font) == FntResult::Font) fonts.push_back(std::move(font));
+  if (readFnt(image, budgetLeft, font) == FntResult::Font) fonts.push_back(std::move(font));
   return fonts;
 }
 
 std::vector<RasterFont> readFontFile(const char* path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return {};
-  std::vector<std::uint8_t> image;
-  std::uint8_t chunk[1 << 16];
-  while (std::size_t read = std::fread(chunk, 1, sizeof chunk, file.get())) {
-    if (image.size() + read > kMaxFileSize) return {};
-    image.insert(image.end(), chunk, chunk + read);
+  // Opened without blocking, for a FIFO would wait for a writer, and without
+  // becoming our terminal; only a regular file is read: a FIFO, a device
+  // (the keyboard among them), a directory or a socket counts as missing.
+  const OpenFile file{::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  struct stat status {};
+  if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  if (status.st_size > kMaxFileSize) return {};
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(status.st_size));
+  std::size_t done = 0;
+  while (done < image.size()) {  // a file that shrinks meanwhile is read as far as it goes
+    const ssize_t n = ::read(file.fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {};
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  if (std::ferror(file.get())) return {};
+  image.resize(done);
   return readFonts(image);
 }

@@ -1,5 +1,8 @@
 #include "plot/font_fnt.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace {
 
 // Header fields, as offsets from the start of the font resource.
@@ -21,15 +24,17 @@ GlyphEntry glyphEntry(Bytes image, bool version3, std::uint64_t at) {
   return {word(image, at), version3 ? dword(image, at + 2) : word(image, at + 2)};
 }
 
-// The face name: a zero-terminated string wholly inside the font.
-bool readFace(Bytes image, std::uint32_t offset, std::string& face) {
+// The face name: a zero-terminated string wholly inside the font, of at
+// most `longest` characters; only so far is it looked for.
+bool findFace(Bytes image, std::uint32_t offset, std::uint64_t longest, std::string_view& face) {
   if (offset >= image.size()) return false;
-  for (std::uint64_t end = offset; end < image.size(); ++end) {
-    if (image[end] != 0) continue;
-    face.assign(image.begin() + offset, image.begin() + static_cast<std::ptrdiff_t>(end));
-    return true;
-  }
-  return false;
+  const std::uint64_t room = image.size() - offset;
+  const auto* start = reinterpret_cast<const char*>(image.data() + offset);
+  const auto* end = static_cast<const char*>(
+      std::memchr(start, 0, static_cast<std::size_t>(room < longest + 1 ? room : longest + 1)));
+  if (end == nullptr) return false;
+  face = std::string_view(start, static_cast<std::size_t>(end - start));
+  return true;
 }
 
 // A glyph's bitmap is stored in strips 8 pixels wide, each strip `height`
@@ -47,7 +52,12 @@ void unpackGlyph(Bytes image, GlyphEntry entry, int height, std::uint8_t* out) {
 
 }  // namespace
 
-FntResult readFnt(Bytes image, std::uint64_t& pixelsLeft, RasterFont& font) {
+std::uint64_t memoryBudget(std::size_t fileSize) {
+  const std::uint64_t budget = kMemoryPerFileByte * fileSize;
+  return budget < kMemoryCeiling ? budget : kMemoryCeiling;
+}
+
+FntResult readFnt(Bytes image, std::uint64_t& budgetLeft, RasterFont& font) {
   if (!fits(image, 0, kHeader2)) return FntResult::Damaged;
   const unsigned version = word(image, kVersion);
   if (version != 0x200 && version != 0x300) return FntResult::Damaged;
@@ -78,10 +88,17 @@ FntResult readFnt(Bytes image, std::uint64_t& pixelsLeft, RasterFont& font) {
       return FntResult::Damaged;
     pixelCount += std::uint64_t{entry.width} * static_cast<unsigned>(height);
   }
-  if (pixelCount > pixelsLeft) return FntResult::Damaged;
+  // Everything the font keeps, counted before any of it is made.
+  const std::uint64_t tableCost =
+      static_cast<unsigned>(count) * std::uint64_t{sizeof(int) + sizeof(std::uint32_t)};
+  std::uint64_t cost = kFontRecordCost + tableCost + pixelCount;
+  if (cost > budgetLeft) return FntResult::Damaged;
+  std::string_view face;
+  if (!findFace(image, dword(image, kFace), budgetLeft - cost, face)) return FntResult::Damaged;
+  cost += face.size();
 
   RasterFont read;
-  if (!readFace(image, dword(image, kFace), read.face)) return FntResult::Damaged;
+  read.face = face;
   read.pixelHeight = height;
   read.averageWidth = static_cast<int>(word(image, kAvgWidth));
   read.firstChar = first;
@@ -90,6 +107,8 @@ FntResult readFnt(Bytes image, std::uint64_t& pixelsLeft, RasterFont& font) {
   // to the first glyph so that every character has something to draw.
   read.defaultChar = image[kDefaultChar] < count ? image[kDefaultChar] : 0;
   read.pixels.resize(pixelCount);
+  read.glyphWidths.reserve(static_cast<unsigned>(count));
+  read.glyphOffsets.reserve(static_cast<unsigned>(count));
   std::uint32_t at = 0;
   for (int i = 0; i < count; ++i) {
     const GlyphEntry entry =
@@ -99,7 +118,7 @@ FntResult readFnt(Bytes image, std::uint64_t& pixelsLeft, RasterFont& font) {
     unpackGlyph(image, entry, height, read.pixels.data() + at);
     at += entry.width * static_cast<unsigned>(height);
   }
-  pixelsLeft -= pixelCount;
+  budgetLeft -= cost;
   font = std::move(read);
   return FntResult::Font;
 }

@@ -13,13 +13,23 @@ using Bytes = std::span<const std::uint8_t>;
 
 enum class FntResult : std::uint8_t { Font, NotRaster, Damaged };
 
-// Glyph pixels that one font file may unpack to in all (16 Mi).
-inline constexpr std::uint64_t kPixelBudget = std::uint64_t{1} << 24;
+// The memory, in bytes, that the fonts of one file may keep in all: face
+// names, glyph tables and pixels. A file's bits unpack to at most a byte
+// each, so a sound file never needs more than eight bytes for each of its
+// own; with a ceiling, as the plot needs one small font.
+inline constexpr std::uint64_t kMemoryPerFileByte = 8;
+inline constexpr std::uint64_t kMemoryCeiling = std::uint64_t{16} << 20;
+std::uint64_t memoryBudget(std::size_t fileSize);
 
-// Reads the font resource `image`; `pixelsLeft` is what the file may still
-// unpack and is reduced by this font's pixels. Vector and colour fonts and
-// fonts with per-glyph A, B, C spacing are not raster fonts we can draw.
-FntResult readFnt(Bytes image, std::uint64_t& pixelsLeft, RasterFont& font);
+// What a font keeps besides its face, glyph table and pixels: the record,
+// and its place among the resources read.
+inline constexpr std::uint64_t kFontRecordCost = sizeof(RasterFont) + 64;
+
+// Reads the font resource `image`; `budgetLeft` is the memory the file may
+// still keep and is reduced by what this font keeps; a font over it counts
+// as damaged. Vector and colour fonts and fonts with per-glyph A, B, C
+// spacing are not raster fonts we can draw.
+FntResult readFnt(Bytes image, std::uint64_t& budgetLeft, RasterFont& font);
 
 // Does [offset, offset + size) lie inside `image`?
 inline bool fits(Bytes image, std::uint64_t offset, std::uint64_t size) {

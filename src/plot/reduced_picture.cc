@@ -1,15 +1,30 @@
 #include "plot/reduced_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The screen pixel where block `index` of `blocks` begins along `span` pixels.
+int blockStart(int index, int blocks, int span) {
+  return static_cast<int>(std::int64_t{index} * span / blocks);
+}
+
+}  // namespace
 
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText) {
+  width = std::clamp(width, 1, screenWidth);
+  height = std::clamp(height, 1, screenHeight);
   IndexedPicture picture{width, height, {}};
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   for (int row = 0; row < height; ++row) {
-    int top = row * screenHeight / height, bottom = (row + 1) * screenHeight / height;
+    int top = blockStart(row, height, screenHeight);
+    int bottom = blockStart(row + 1, height, screenHeight);
     for (int column = 0; column < width; ++column) {
-      int left = column * screenWidth / width, right = (column + 1) * screenWidth / width;
+      int left = blockStart(column, width, screenWidth);
+      int right = blockStart(column + 1, width, screenWidth);
       std::array<int, 16> count{};
       for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {

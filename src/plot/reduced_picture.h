@@ -13,8 +13,8 @@ struct IndexedPicture {
   std::vector<std::uint8_t> pixels;  // colour indices, row by row
 };
 
-// Each pixel of the `width` x `height` picture (at most the screen's size)
-// covers a block of screen pixels and takes the colour that most of the
+// Each pixel of the `width` x `height` picture (each taken as 1 to the
+// screen's size) covers a block of screen pixels and takes the colour that most of the
 // block's drawn pixels have, so that a one-pixel line is never lost; colour 0
 // when nothing is drawn there. Without `withText` the pixels of texts count
 // as not drawn.

@@ -58,39 +58,71 @@ bool takeAnswer(std::string_view sequence, TerminalAnswers& answers) {
 
 }  // namespace
 
-TerminalAnswers readTerminalAnswers(std::string_view bytes) {
-  TerminalAnswers answers{};
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes.substr(i, 2) == "\033_") {  // ESC _ ... ESC \, the graphics protocol's reply
-      std::size_t end = bytes.find("\033\\", i + 2);
-      bool ok = false;
-      if (end != std::string_view::npos && isKittyReply(bytes.substr(i + 2, end - i - 2), ok)) {
-        answers.kittyGraphics = answers.kittyGraphics || (ok && !answers.attributesAnswered);
-        i = end + 2;
+void readAnswerBytes(AnswerReader& reader, std::string_view bytes) {
+  std::string& pending = reader.pending;
+  TerminalAnswers& answers = reader.answers;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (pending.size() == 1) {  // after ESC: the second byte says what kind of sequence begins
+      if (c == '[' || c == '_') {
+        pending += c;
         continue;
       }
-    }
-    if (bytes[i] != '\033' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      answers.typed += bytes[i++];
+      answers.typed += pending;  // a lone ESC is the user's
+      pending.clear();
+    } else if (!pending.empty() && pending[1] == '_') {
+      // ESC _ ... ESC \: the graphics protocol's reply, or the user's bytes.
+      if (pending.back() == '\033' && c != '\\') {
+        // Cut short by another sequence: what came so far is the user's.
+        pending.pop_back();
+        answers.typed += pending;
+        pending.assign(1, '\033');
+        readAnswerBytes(reader, std::string_view(&c, 1));  // c after that ESC
+        continue;
+      }
+      pending += c;
+      if (pending.size() >= 4 && pending.ends_with("\033\\")) {
+        bool ok = false;
+        std::string_view content(pending.data() + 2, pending.size() - 4);
+        if (isKittyReply(content, ok))
+          answers.kittyGraphics = answers.kittyGraphics || (ok && !answers.attributesAnswered);
+        else
+          answers.typed += pending;
+        pending.clear();
+      }
       continue;
+    } else if (!pending.empty() && pending[1] == '[') {
+      // A control sequence: parameter and intermediate bytes, then a final byte.
+      if (u >= 0x20 && u <= 0x3F) {
+        pending += c;
+        continue;
+      }
+      if (u >= 0x40 && u <= 0x7E) {
+        pending += c;
+        if (!takeAnswer(pending, answers)) answers.typed += pending;  // a key such as an arrow
+        pending.clear();
+        continue;
+      }
+      answers.typed += pending;  // not a control sequence: the user's bytes
+      pending.clear();
     }
-    // A control sequence: parameter and intermediate bytes, then a final byte.
-    std::size_t end = i + 2;
-    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
-           static_cast<unsigned char>(bytes[end]) <= 0x3F)
-      ++end;
-    bool complete = end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x40 &&
-                    static_cast<unsigned char>(bytes[end]) <= 0x7E;
-    if (!complete) {  // cut short, or not a control sequence: the user's bytes
-      answers.typed += bytes[i++];
-      continue;
-    }
-    std::string_view sequence = bytes.substr(i, end + 1 - i);
-    if (!takeAnswer(sequence, answers)) answers.typed += sequence;  // a key such as an arrow
-    i = end + 1;
+    if (c == '\033')
+      pending = c;
+    else
+      answers.typed += c;
   }
-  return answers;
+}
+
+TerminalAnswers finishAnswers(AnswerReader& reader) {
+  reader.answers.typed += reader.pending;
+  reader.pending.clear();
+  return reader.answers;
+}
+
+TerminalAnswers readTerminalAnswers(std::string_view bytes) {
+  AnswerReader reader;
+  readAnswerBytes(reader, bytes);
+  return finishAnswers(reader);
 }
 
 std::string editAsTerminal(std::string_view typed, const termios& modes, bool& endOfInput) {

@@ -25,7 +25,20 @@ struct TerminalAnswers {
   std::string typed;  // every other byte, in the order it came
 };
 
-// Reads everything received so far; an answer cut short counts as typed.
+// The answers as the bytes arrive, piece by piece: each byte is looked at
+// once, however the bytes are divided.
+struct AnswerReader {
+  TerminalAnswers answers{};
+  std::string pending;  // a control sequence begun and not yet ended
+};
+
+// Takes the next bytes received.
+void readAnswerBytes(AnswerReader& reader, std::string_view bytes);
+
+// The answers once nothing more is to come; a sequence cut short counts as typed.
+TerminalAnswers finishAnswers(AnswerReader& reader);
+
+// All the bytes received in one piece.
 TerminalAnswers readTerminalAnswers(std::string_view bytes);
 
 // What line-by-line input with the given modes would have made of bytes

@@ -1,5 +1,6 @@
 #include "plot/terminal_display.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -12,8 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,10 @@ namespace {
 
 // Every terminal answers the device attributes at once; this only guards
 // against one that never does. A tenth of a second is too short for some.
+// The whole question, however many bytes come, takes no longer, and reads
+// no more than a few answers and keys could fill; the rest stays for the reader.
 constexpr int answerTimeoutMs = 500;
+constexpr std::size_t answerByteLimit = 4096;
 
 constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
 // ST first: it ends a picture's control string that a signal cut short;
@@ -34,8 +40,20 @@ constexpr std::string_view clearAndReset = "\033[0m\033[H\033[2J";
 constexpr std::string_view resetOnly = "\033[0m";
 constexpr std::string_view showCursor = "\033[?25h";
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int signalCount = sizeof endingSignals / sizeof endingSignals[0];
+// Signals whose default action ends the process. While the terminal is taken
+// over, each gives it back first and then ends the process as it would have;
+// so do the real-time signals, taken by number. SIGPIPE and SIGXFSZ are not
+// here: the console ignores them, so that a refused write is reported.
+constexpr int endingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGABRT, SIGPOLL, SIGSYS,  SIGTRAP, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 // A stop from the keyboard gives the terminal back until the program
 // continues; a window change asks for the picture again.
@@ -43,17 +61,25 @@ constexpr int jobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
 constexpr std::string_view hideAndClear = "\033[?25l\033[40m\033[H\033[2J";
 
-// What a signal handler or the exit needs to give the terminal back; the
-// handlers can reach nothing else.
+// Faults that the failing instruction itself raises: it runs again when the
+// handler returns, and faults again under the action it had before.
+bool raisedByFault(int signal, const siginfo_t* info) {
+  bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+  return fault && info != nullptr && info->si_code > 0;  // > 0: sent by the kernel
+}
+
+// What the signal handlers, the exit hook and the terminate handler need to
+// give the terminal back; they can reach nothing else.
 struct Restore {
-  volatile std::sig_atomic_t active;       // the terminal is taken over
+  volatile std::sig_atomic_t active;       // the terminal is taken over: restore needed
   volatile std::sig_atomic_t cursorShown;  // the cursor was shown before
   volatile std::sig_atomic_t keptPicture;  // the terminal may keep a picture of ours
   int fd;
   termios saved;
-  struct sigaction previous[signalCount];
-  bool handled[signalCount];  // a handler of ours is installed for the signal
-  bool exitHookSet;
+  struct sigaction previous[NSIG];  // by signal number: the action before ours
+  bool handled[NSIG];               // a handler of ours is installed for the signal
+  bool hooksSet;                    // the exit hook and the terminate handler
+  std::terminate_handler previousTerminate;
 
   // Job control and window changes while the picture is shown.
   termios quiet;                            // the modes while the picture is shown
@@ -65,40 +91,58 @@ struct Restore {
 
 Restore restore;
 
-void writeRaw(int fd, std::string_view bytes) {
+// Writes what the terminal takes at once and gives up on the rest, so that
+// output stopped by Ctrl-S or a reader that went away cannot hold the end of
+// the program. Async-signal-safe.
+bool writeWithoutWaiting(int fd, std::string_view bytes) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  bool blocking = (flags & O_NONBLOCK) == 0;
+  if (blocking && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (blocking) ::fcntl(fd, F_SETFL, flags);  // the descriptor is shared with the shell
+  return bytes.empty();
 }
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
-void giveBackRaw(std::string_view bytes) {
+// Gives the terminal back on the way out: the modes first, as they need no
+// output, then `bytes` and the cursor as far as the terminal takes them. The
+// mark is cleared last, so that a signal that interrupts this does it all
+// again. Async-signal-safe: tcsetattr, fcntl and write only.
+void giveBackNow(std::string_view bytes) {
   if (!restore.active) return;
-  restore.active = 0;
-  writeRaw(restore.fd, endString);
-  if (restore.keptPicture) writeRaw(restore.fd, kittyTakeBack);
-  writeRaw(restore.fd, bytes);
-  if (restore.cursorShown) writeRaw(restore.fd, showCursor);
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
+  bool taken = writeWithoutWaiting(restore.fd, endString);
+  if (taken && restore.keptPicture) taken = writeWithoutWaiting(restore.fd, kittyTakeBack);
+  if (taken) taken = writeWithoutWaiting(restore.fd, bytes);
+  if (taken && restore.cursorShown) writeWithoutWaiting(restore.fd, showCursor);
+  restore.active = 0;
 }
 
-void onEndingSignal(int signal) {
+// The signal's action as it was before ours.
+void putBackAction(int signal) {
+  if (signal <= 0 || signal >= NSIG || !restore.handled[signal]) return;
+  ::sigaction(signal, &restore.previous[signal], nullptr);
+  restore.handled[signal] = false;
+}
+
+// Runs with every other signal blocked, so that a second one waits until the
+// terminal is given back and then finds nothing more to do.
+void onEndingSignal(int signal, siginfo_t* info, void*) {
   int savedErrno = errno;
-  giveBackRaw(clearAndReset);
-  // Then end as the signal would have without us: its old action, raised again.
-  for (int i = 0; i < signalCount; ++i)
-    if (endingSignals[i] == signal && restore.handled[i]) {
-      ::sigaction(signal, &restore.previous[i], nullptr);
-      restore.handled[i] = false;
-    }
-  ::raise(signal);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  giveBackNow(clearAndReset);
+  putBackAction(signal);
+  if (!raisedByFault(signal, info)) {  // end as the signal would have without us
+    ::raise(signal);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  }
   errno = savedErrno;
 }
 
@@ -113,18 +157,18 @@ void takeBackIfForeground() {
   if (!restore.suspended || ::tcgetpgrp(restore.fd) != ::getpgrp()) return;
   restore.suspended = 0;
   ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
-  writeRaw(restore.fd, hideAndClear);
+  writeWithoutWaiting(restore.fd, hideAndClear);
   restore.active = 1;
   restore.redrawWanted = 1;
 }
 
-// Async-signal-safe as giveBackRaw: the terminal as it was, then stopped as
+// Async-signal-safe as giveBackNow: the terminal as it was, then stopped as
 // the signal would have stopped us. In an orphaned process group the system
 // does not stop us, and the terminal is taken back at once.
 void onStop(int signal) {
   int savedErrno = errno;
   if (restore.active) restore.suspended = 1;
-  giveBackRaw(clearAndReset);
+  giveBackNow(clearAndReset);
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -175,29 +219,56 @@ void removeJobHandlers() {
 
 // At exit the screen stays: it may hold the run-time error report that ended us.
 void onExit() {
-  giveBackRaw(resetOnly);
+  giveBackNow(resetOnly);
 }
 
+// std::terminate (an exception nobody catches, std::bad_alloc among them):
+// the terminal first, so that the message of the previous handler shows.
+[[noreturn]] void onTerminate() {
+  giveBackNow(clearAndReset);
+  if (restore.previousTerminate != nullptr) restore.previousTerminate();
+  std::abort();
+}
+
+// Installs `handler` for `signal`, keeping the action it replaces; a signal
+// that is ignored stays ignored.
+void takeSignal(int signal, void (*handler)(int, siginfo_t*, void*)) {
+  if (signal <= 0 || signal >= NSIG || restore.handled[signal]) return;
+  struct sigaction old {};
+  if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+  struct sigaction ours {};
+  ours.sa_sigaction = handler;
+  ours.sa_flags = SA_SIGINFO;
+  sigfillset(&ours.sa_mask);
+  restore.previous[signal] = old;
+  restore.handled[signal] = ::sigaction(signal, &ours, nullptr) == 0;
+}
+
+// The signals handled while the terminal is taken over. Signals that do not
+// end the process but concern the display are to be taken here too.
 void installHandlers() {
-  for (int i = 0; i < signalCount; ++i) {
-    struct sigaction old {};
-    ::sigaction(endingSignals[i], nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
-    struct sigaction ours {};
-    ours.sa_handler = onEndingSignal;
-    sigfillset(&ours.sa_mask);
-    restore.previous[i] = old;
-    restore.handled[i] = true;
-    ::sigaction(endingSignals[i], &ours, nullptr);
-  }
+  for (int signal : endingSignals) takeSignal(signal, onEndingSignal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) takeSignal(signal, onEndingSignal);
 }
 
 void removeHandlers() {
-  for (int i = 0; i < signalCount; ++i)
-    if (restore.handled[i]) {
-      ::sigaction(endingSignals[i], &restore.previous[i], nullptr);
-      restore.handled[i] = false;
-    }
+  for (int signal = 1; signal < NSIG; ++signal) putBackAction(signal);
+}
+
+void setHooks() {
+  if (restore.hooksSet) return;
+  restore.hooksSet = true;
+  std::atexit(onExit);
+  restore.previousTerminate = std::set_terminate(onTerminate);
+}
+
+// A tenth of a size, but at least 1.
+int tenthOf(int size) {
+  return size / 10 > 1 ? size / 10 : 1;
+}
+
+int clamp(std::int64_t value, int least, int most) {
+  return value < least ? least : value > most ? most : static_cast<int>(value);
 }
 
 bool sameTerminal(int a, int b) {
@@ -207,28 +278,32 @@ bool sameTerminal(int a, int b) {
          S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
-// Reads until the device attributes arrive or the time-out passes, then
-// takes whatever else has already arrived.
+// Reads until the device attributes arrive, then takes whatever else has
+// already arrived; all of it within the time and the bytes the question may
+// take, however the terminal goes on sending.
 TerminalAnswers awaitAnswers(int fd) {
   using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
-  std::string received;
-  bool answered = false;
-  for (;;) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+  AnswerReader reader;
+  std::size_t received = 0;
+  while (received < answerByteLimit) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    int waitMs = answered || left.count() < 0 ? 0 : static_cast<int>(left.count());
+    if (left.count() <= 0) break;
+    int waitMs = reader.answers.attributesAnswered ? 0 : static_cast<int>(left.count());
     pollfd p{fd, POLLIN, 0};
     int ready = ::poll(&p, 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char buffer[256];
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    std::size_t room =
+        answerByteLimit - received < sizeof buffer ? answerByteLimit - received : sizeof buffer;
+    ssize_t n = ::read(fd, buffer, room);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
-    received.append(buffer, static_cast<std::size_t>(n));
-    answered = readTerminalAnswers(received).attributesAnswered;
+    received += static_cast<std::size_t>(n);
+    readAnswerBytes(reader, std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  return readTerminalAnswers(received);
+  return finishAnswers(reader);
 }
 
 void readWindowSize(TerminalDisplay& display, int fd) {
@@ -278,13 +353,13 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     return true;
   }
 
+  setHooks();
+  installHandlers();
   restore.fd = fd;
   restore.saved = saved;
   restore.cursorShown = 1;
   restore.keptPicture = 0;
   restore.active = 1;
-  if (!restore.exitHookSet) restore.exitHookSet = std::atexit(onExit) == 0;
-  installHandlers();
 
   // While the picture is shown nothing typed is echoed onto it; the line that
   // closes the plot is still read line by line.
@@ -370,12 +445,23 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
     return {width, height};
   // One text row stays free for the cursor, which goes below the picture, and
-  // the terminal counts the last band of six sixel rows whole.
-  long long roomWidth = display.pixelWidth;
-  long long roomHeight = (display.pixelHeight - display.pixelHeight / display.rows) / 6 * 6;
+  // the terminal counts the last band of six sixel rows whole. The window's
+  // sizes may be anything a terminal says: 64-bit arithmetic.
+  const std::int64_t roomWidth = display.pixelWidth;
+  const std::int64_t roomHeight =
+      (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / 6 * 6;
   if (roomWidth >= width && roomHeight >= height) return {width, height};
-  if (roomWidth <= 0 || roomHeight <= 0) return {1, 1};
-  if (roomWidth * height <= roomHeight * width)  // the width is the tighter limit
-    return {static_cast<int>(roomWidth), static_cast<int>(roomWidth * height / width)};
-  return {static_cast<int>(roomHeight * width / height), static_cast<int>(roomHeight)};
+  std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
+  if (roomWidth * height <= roomHeight * width) {  // the width is the tighter limit
+    fitWidth = roomWidth;
+    fitHeight = roomWidth * height / width;
+  }
+  if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height))
+    return {tenthOf(width), tenthOf(height)};
+  return {clamp(fitWidth, 1, width), clamp(fitHeight, 1, height)};
+}
+
+PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
+  return {clamp(display.columns, tenthOf(columns), columns),
+          clamp(std::int64_t{display.rows} - 1, tenthOf(rows), rows)};
 }

@@ -57,10 +57,17 @@ bool takeRedrawRequest(TerminalDisplay& display, Console& console);
 sigset_t redrawSignals();
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
-// the window: scaled down, with its proportions kept, when the window is smaller.
+// the window: scaled down, with its proportions kept, when the window is
+// smaller, but never below a tenth of the picture each way, where the frame
+// and the data still show; never larger than the picture.
 struct PictureSize {
   int width, height;
 };
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
+
+// The columns and rows of a character-cell picture in the window, one row
+// left for the cursor: no more than `columns` x `rows`, the most the picture
+// can use, and no fewer than a tenth of those.
+PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
 
 #endif

@@ -80,16 +80,16 @@ std::string pictureBytes(const GraphicsScreen& screen) {
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
-    int rows = display.rows > 1 ? display.rows - 1 : 1;  // the last row for the cursor
+    PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
     CellGlyphs glyphs =
         display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
-    bytes =
-        cellPictureBytes(composeCellPicture(screen, display.columns, rows, glyphs), screen.palette);
+    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height, glyphs),
+                             screen.palette);
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
-    int rows = display.rows > 1 ? display.rows - 1 : 1;
-    int columns = display.columns > 1 ? display.columns - 1 : 1;
-    bytes = cellPictureText(composeCellPicture(screen, columns, rows, CellGlyphs::Ascii));
+    PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
+    int columns = cells.width > 1 ? cells.width - 1 : 1;
+    bytes = cellPictureText(composeCellPicture(screen, columns, cells.height, CellGlyphs::Ascii));
   }
   return bytes;
 }

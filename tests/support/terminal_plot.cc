@@ -1,0 +1,44 @@
+#include "support/terminal_plot.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "console/messages.h"
+#include "plot/graphics.h"
+#include "support/graphics_scene.h"
+
+int plotOnTerminal(int report) {
+  auto console = std::make_unique<Console>();
+  openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  auto screen = newScreen(console.get());
+  bool set = setVideoMode(*screen, graphicsMode);
+  drawTestScene(*screen);
+  showScreen(*screen);
+  readLine(*console, inputLine::waitLine, {});
+  std::string line(lineRead(*console));
+  setVideoMode(*screen, startupMode);
+  std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
+  return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
+}
+
+Ending endChild(ChildOnPty& child) {
+  Ending ending;
+  ending.status = finish(child.session);
+  ending.report = readToEnd(child.report);
+  ending.shown = child.session.seen;
+  return ending;
+}
+
+std::string sixelOf(const std::string& shown) {
+  std::size_t start = shown.find("\033P");
+  if (start == std::string::npos) return {};
+  std::size_t end = shown.find(sixelEnd, start);
+  return end == std::string::npos ? std::string{} : shown.substr(start, end + 2 - start);
+}
+
+std::string afterSixel(const std::string& shown) {
+  std::size_t start = shown.find("\033P");
+  std::size_t end = start == std::string::npos ? start : shown.find(sixelEnd, start);
+  return end == std::string::npos ? std::string{} : shown.substr(end + sixelEnd.size());
+}
