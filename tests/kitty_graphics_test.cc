@@ -30,6 +30,7 @@ TEST(KittyAnswers, AnOkToOurIdBeforeTheAttributesSelectsTheProtocol) {
        "\033_Gi=310;OK\033\\"},
       {"typed around it", "a\033_Gi=31;OK\033\\b\r\033[?1c", true, false, "ab\r"},
       {"cut short", "\033_Gi=31;O", false, false, "\033_Gi=31;O"},
+      {"cut short by the attributes", "\033_Gi=31;O\033[?62;4c", false, true, "\033_Gi=31;O"},
       {"not the graphics protocol", "\033_x\033\\\033[?1c", false, false, "\033_x\033\\"},
   };
   for (const Case& c : cases) {
@@ -37,6 +38,13 @@ TEST(KittyAnswers, AnOkToOurIdBeforeTheAttributesSelectsTheProtocol) {
     EXPECT_EQ(a.kittyGraphics, c.kitty) << c.what;
     EXPECT_EQ(a.sixel, c.sixel) << c.what;
     EXPECT_EQ(visible(a.typed), visible(c.typed)) << c.what;
+    // The same when the bytes arrive one at a time.
+    AnswerReader reader;
+    for (char byte : c.bytes) readAnswerBytes(reader, std::string_view(&byte, 1));
+    TerminalAnswers b = finishAnswers(reader);
+    EXPECT_EQ(b.kittyGraphics, c.kitty) << c.what << ", byte by byte";
+    EXPECT_EQ(b.sixel, c.sixel) << c.what << ", byte by byte";
+    EXPECT_EQ(visible(b.typed), visible(c.typed)) << c.what << ", byte by byte";
   }
 }
 

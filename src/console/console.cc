@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -153,8 +154,10 @@ bool awaitInput(Console& console) {
   sigset_t previous;
   ::sigprocmask(SIG_BLOCK, &console.wakeSignals, &previous);
   console.beforeWait(console.beforeWaitContext);
-  pollfd p{console.inputFd, POLLIN, 0};
-  int ready = ::ppoll(&p, 1, nullptr, &previous);
+  fd_set readable;  // pselect rather than ppoll: POSIX, so on every system
+  FD_ZERO(&readable);
+  FD_SET(console.inputFd, &readable);
+  int ready = ::pselect(console.inputFd + 1, &readable, nullptr, nullptr, nullptr, &previous);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ready != -1 || errno != EINTR;
 }

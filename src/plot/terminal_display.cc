@@ -46,7 +46,10 @@ constexpr std::string_view showCursor = "\033[?25h";
 // here: the console ignores them, so that a refused write is reported.
 constexpr int endingSignals[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-    SIGXCPU,   SIGABRT, SIGPOLL, SIGSYS,  SIGTRAP, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+    SIGXCPU,   SIGABRT, SIGSYS,  SIGTRAP, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -248,7 +251,9 @@ void takeSignal(int signal, void (*handler)(int, siginfo_t*, void*)) {
 // end the process but concern the display are to be taken here too.
 void installHandlers() {
   for (int signal : endingSignals) takeSignal(signal, onEndingSignal);
+#ifdef SIGRTMIN  // not every system has real-time signals
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) takeSignal(signal, onEndingSignal);
+#endif
 }
 
 void removeHandlers() {
