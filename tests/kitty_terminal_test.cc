@@ -14,46 +14,19 @@
 #include "support/kitty_stream.h"
 #include "support/program.h"
 #include "support/pty_child.h"
+#include "support/terminal_plot.h"
 #include "support/text.h"
 #include "support/transcript.h"
 
 namespace {
 
-constexpr std::string_view question = "\033[c";
 constexpr std::string_view ok = "\033_Gi=31;OK\033\\";
 constexpr std::string_view lastChunkEnd = "m=0;";  // then the payload and ST
 // A transmission that may have been cut short ended, then the picture deleted.
 constexpr std::string_view deletion = "\033_Gm=0,q=2;\033\\\033_Ga=d,d=I,i=31,q=2\033\\";
 // ST, the picture taken back, colours reset, screen cleared, the cursor shown.
-const std::string givenBack = "\033\\" + std::string(deletion) + "\033[0m\033[H\033[2J\033[?25h";
-
-// The graphics mode, the test scene shown, one line read, the start-up
-// mode; reports the line read.
-int plotOnTerminal(int report) {
-  auto console = std::make_unique<Console>();
-  openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  auto screen = newScreen(console.get());
-  setVideoMode(*screen, graphicsMode);
-  drawTestScene(*screen);
-  showScreen(*screen);
-  readLine(*console, inputLine::waitLine, {});
-  std::string text = "line [" + std::string(console->line, console->lineLength) + "]";
-  setVideoMode(*screen, startupMode);
-  return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
-}
-
-struct Ending {
-  int status;
-  std::string report, shown;
-};
-
-Ending endChild(ChildOnPty& child) {
-  Ending ending;
-  ending.status = finish(child.session);
-  ending.report = readToEnd(child.report);
-  ending.shown = child.session.seen;
-  return ending;
-}
+const std::string kittyGivenBack =
+    "\033\\" + std::string(deletion) + "\033[0m\033[H\033[2J\033[?25h";
 
 std::vector<std::uint8_t> scenePixels(int width, int height) {
   auto screen = newScreen();
@@ -113,7 +86,7 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     type(child.session, "done\r");
     Ending ending = endChild(child);
     EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.report, "line [done]");
+    EXPECT_EQ(ending.report, "mode set, line [done]");
     EXPECT_EQ(ending.shown.find("\033P"), std::string::npos);  // no sixel
 
     KittyTransmission t = readKittyTransmission(ending.shown);
@@ -137,7 +110,7 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     EXPECT_EQ(pngcheckFaults(t.data, found), "");
 
     std::string tail = ending.shown.substr(t.end + c.cursorAfter.size());
-    EXPECT_EQ(visible(tail), visible(givenBack));
+    EXPECT_EQ(visible(tail), visible(kittyGivenBack));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
     if (!png.readerFound) GTEST_SKIP() << "python3 is not installed: the pixels were not read";
@@ -166,7 +139,7 @@ TEST(KittyPlot, AnErrorALateOkOrNoAnswerGetsSixelOrCellsAsBefore) {
     type(child.session, "\r");
     Ending ending = endChild(child);
     EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.report, "line []");  // the answers never reach the input
+    EXPECT_EQ(ending.report, "mode set, line []");  // the answers never reach the input
     EXPECT_EQ(ending.shown.find("a=T"), std::string::npos);
     EXPECT_EQ(ending.shown.find(deletion), std::string::npos);
     const std::string_view unchanged = "\033\\\033[0m\033[H\033[2J\033[?25h";
@@ -179,8 +152,8 @@ TEST(KittyPlot, AnErrorALateOkOrNoAnswerGetsSixelOrCellsAsBefore) {
 
 TEST(KittyPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
   const std::pair<std::string_view, const char*> cases[] = {
-      {"4\033_Gi=31;OK\033\\2\r\033[?62c", "line [42]"},
-      {"\033_Gi=31;OK\033\\ab\033[?62cc\r", "line [abc]"},
+      {"4\033_Gi=31;OK\033\\2\r\033[?62c", "mode set, line [42]"},
+      {"\033_Gi=31;OK\033\\ab\033[?62cc\r", "mode set, line [abc]"},
   };
   for (const auto& [typed, report] : cases) {
     SCOPED_TRACE(visible(typed));
@@ -252,7 +225,7 @@ TEST(KittyPlot, FromTheMenuThenTheMenuPromptAgain) {
   std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
   ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
   // The Enter that closed the plot is not echoed: the prompt's own line break follows.
-  EXPECT_EQ(visible(session.seen.substr(shown)), visible(givenBack + prompt));
+  EXPECT_EQ(visible(session.seen.substr(shown)), visible(kittyGivenBack + prompt));
   type(session, "-1\r");
   EXPECT_EQ(finish(session), 0);
 }
