@@ -81,20 +81,17 @@ struct Limits {
   __m256i negModulus;  // -(2^31 - 1)
 };
 
-// Packed counts of a block, a field a genotype: the zygotes and the survivors.
-struct BlockTallies {
+// Packed counts, a field a genotype: the zygotes and the survivors.
+struct Tallies {
   __m256i zygotes, alive;
 };
 
-// Eight zygotes from draw column i; `formed` is -1 in the lanes that count.
+// Eight zygotes from draw column i, counted in the lanes where `formed` is -1.
 // An allele is A when its state is at most alleleA; a zygote survives when
 // its survival state lies above the death bound of its genotype.
 template <int Draws>
-[[gnu::target("avx2"), gnu::always_inline]] inline void formEight(__m256i twiceX,
-                                                                  const BlockFactors<Draws>& table,
-                                                                  int i, __m256i formed,
-                                                                  const Limits& limit,
-                                                                  BlockTallies& t) {
+[[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
+    __m256i twiceX, const BlockFactors<Draws>& table, int i, __m256i formed, const Limits& limit) {
   const __m256i firstA = isAtMost(drawSums(twiceX, &table.factor[0][i]), limit.alleleA);
   __m256i secondA = isAtMost(drawSums(twiceX, &table.factor[1][i]), limit.alleleA);
   if constexpr (Draws == 4) {  // a copy takes the first allele
@@ -109,12 +106,28 @@ template <int Draws>
       _mm256_cmpgt_epi32(survival, _mm256_permutevar8x32_epi32(limit.death, genotype));
   const __m256i weight =
       _mm256_and_si256(_mm256_permutevar8x32_epi32(limit.weight, genotype), formed);
-  t.zygotes = _mm256_add_epi32(t.zygotes, weight);
-  t.alive = _mm256_add_epi32(t.alive, _mm256_and_si256(weight, alive));
+  return {weight, _mm256_and_si256(weight, alive)};
+}
+
+// The whole steps of eight in a block's first n zygotes; the running sums
+// stay in registers (a separate function, so that the run's values do not
+// compete with them for the sixteen vector registers).
+template <int Draws>
+[[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
+                                                         const Limits& limit) {
+  const BlockFactors<Draws>& table = blockFactors<Draws>;
+  const __m256i all = _mm256_set1_epi32(-1);
+  __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
+  for (int i = 0; i + lanes <= n; i += lanes) {
+    const Tallies eight = formEight<Draws>(twiceX, table, i, all, limit);
+    zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
+    alive = _mm256_add_epi32(alive, eight.alive);
+  }
+  return {zygotes, alive};
 }
 
 // A block's counts, summed over the lanes and taken apart by genotype.
-[[gnu::target("avx2"), gnu::always_inline]] inline void addBlock(const BlockTallies& block,
+[[gnu::target("avx2"), gnu::always_inline]] inline void addBlock(const Tallies& block,
                                                                  GenotypeCounts& zygotes,
                                                                  GenotypeCounts& survivors) {
   const auto formed = static_cast<std::uint32_t>(sumLanes(block.zygotes));
@@ -135,30 +148,25 @@ template <int Draws>
   const Limits limit{atMost(b.alleleA), atMost(b.copy),
                      genotypeTable(b.death[0], b.death[1], b.death[2]),
                      genotypeTable(1, 1 << shiftAB, 1 << shiftBB), _mm256_set1_epi32(-modulus)};
-  const __m256i all = _mm256_set1_epi32(-1), lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i zero = _mm256_setzero_si256();
-  GenotypeCounts formed{0, 0, 0}, alive{0, 0, 0};
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  GenotypeCounts runZygotes{0, 0, 0}, runSurvivors{0, 0, 0};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
     const __m256i twiceX = _mm256_set1_epi64x(2 * static_cast<std::int64_t>(x));
-    BlockTallies block{zero, zero};
+    addBlock(formWhole<Draws>(twiceX, n, limit), runZygotes, runSurvivors);
     const int whole = n / lanes * lanes;
-    for (int i = 0; i < whole; i += lanes) formEight<Draws>(twiceX, table, i, all, limit, block);
-    addBlock(block, formed, alive);
     if (whole < n) {  // the last zygotes of the run, in the lanes below n - whole
-      BlockTallies last{zero, zero};
-      formEight<Draws>(twiceX, table, whole, _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lane),
-                       limit, last);
-      addBlock(last, formed, alive);
+      const __m256i last = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lane);
+      addBlock(formEight<Draws>(twiceX, table, whole, last, limit), runZygotes, runSurvivors);
     }
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
   }
-  zygotes.aa += formed.aa;
-  zygotes.ab += formed.ab;
-  zygotes.bb += formed.bb;
-  survivors.aa += alive.aa;
-  survivors.ab += alive.ab;
-  survivors.bb += alive.bb;
+  zygotes.aa += runZygotes.aa;
+  zygotes.ab += runZygotes.ab;
+  zygotes.bb += runZygotes.bb;
+  survivors.aa += runSurvivors.aa;
+  survivors.ab += runSurvivors.ab;
+  survivors.bb += runSurvivors.bb;
   return x;
 }
 
