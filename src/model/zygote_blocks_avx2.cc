@@ -40,7 +40,8 @@ struct AtMost {
           _mm256_set1_epi32(static_cast<std::int32_t>(b + 0x80000000u))};
 }
 
-// -1 in the lanes whose state is at most the bound.
+// -1 in the lanes whose state is at most the bound; the float blend picks
+// each lane by its sign bit.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i isAtMost(__m256i sum,
                                                                     const AtMost& bound) {
   const __m256 threshold =
