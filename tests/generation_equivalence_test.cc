@@ -319,31 +319,67 @@ std::int32_t stepsBefore(std::int32_t x, int k) {
   return static_cast<std::int32_t>(state);
 }
 
+// Whether the sum of the halves of 2 x m, as stateOfDoubledProduct forms it
+// for the state x m modulo 2^31 - 1, lies below 2^31 (the state itself)
+// rather than above it (the state plus the modulus).
+bool sumIsTheState(std::int32_t x, std::uint32_t m) {
+  const std::uint64_t product = 2 * static_cast<std::uint64_t>(x) * m;
+  return (static_cast<std::uint32_t>(product) >> 1) + (product >> 32) < (1u << 31);
+}
+
 // Each kernel against the literal step from the same running state. Below
-// 2^24 every state has a value of its own, so starts that put state 1000 at
-// draw 1, 2, 3 or 4 of the first zygote, with the pool, F or a death
-// probability at the value of 1000 or 1001, meet each bound exactly.
+// 2^24 every state has a value of its own, so starts that put state 1000 or
+// 3168532 at draw 1, 2, 3 or 4 of the first zygote, with the pool or F at
+// the value of that state or the one before, or a death probability at the
+// value of that state or the next, meet each bound exactly, from both sides.
+// Every draw of state 1000 comes from a sum above 2^31, every draw of state
+// 3168532 from one below it: a kernel that compares the sums unreduced must
+// meet the bounds in both.
 class ZygoteKernels : public testing::TestWithParam<ZygoteKernel> {};
 
 TEST_P(ZygoteKernels, FormWhatTheLiteralStepForms) {
   const ZygoteKernel kernel = GetParam();
   if (!kernelRuns(kernel))
     GTEST_SKIP() << "this processor cannot run the " << kernelName(kernel) << " kernel";
-  ASSERT_EQ(advanceState(stepsBefore(1000, 1)), 1000);
-  const Real at1000 = uniformValue(1000), at1001 = uniformValue(1001);
-  const Real pools[] = {0, 0.27118105f, 0.5f, 0.9f, 1, at1000};
-  const Real inbreeding[] = {0, 0.3f, 1, at1000};
-  const DeathProbability deaths[] = {
-      neutral, directional, {1, -0.5f, 2}, {at1000, at1000, at1000}, {at1001, at1001, at1001}};
+  constexpr std::int32_t fromAbove = 1000, fromBelow = 3168532;
+  ASSERT_EQ(advanceState(stepsBefore(fromAbove, 1)), fromAbove);
+  for (int draw = 1; draw <= 4; ++draw) {
+    ASSERT_FALSE(sumIsTheState(stepsBefore(fromAbove, draw), multiplierPower(draw))) << draw;
+    ASSERT_TRUE(sumIsTheState(stepsBefore(fromBelow, draw), multiplierPower(draw))) << draw;
+  }
+  auto at = [](std::int32_t state) { return uniformValue(state); };
+  auto all = [](Real death) { return DeathProbability{death, death, death}; };
+  const Real pools[] = {0,
+                        0.27118105f,
+                        0.5f,
+                        0.9f,
+                        1,
+                        at(fromAbove - 1),
+                        at(fromAbove),
+                        at(fromBelow - 1),
+                        at(fromBelow)};
+  const Real inbreeding[] = {
+      0, 0.3f, 1, at(fromAbove - 1), at(fromAbove), at(fromBelow - 1), at(fromBelow)};
+  const DeathProbability deaths[] = {neutral,
+                                     directional,
+                                     {1, -0.5f, 2},
+                                     all(at(fromAbove)),
+                                     all(at(fromAbove + 1)),
+                                     all(at(fromBelow)),
+                                     all(at(fromBelow + 1))};
   const std::int32_t counts[] = {1, 7, 8, 9, 15, 16, 17, 255, 256, 257, 1000};
   const std::int32_t starts[] = {1,
                                  290196,
                                  firstStateOfOne,
                                  lastRunningState,
-                                 stepsBefore(1000, 1),
-                                 stepsBefore(1000, 2),
-                                 stepsBefore(1000, 3),
-                                 stepsBefore(1000, 4)};
+                                 stepsBefore(fromAbove, 1),
+                                 stepsBefore(fromAbove, 2),
+                                 stepsBefore(fromAbove, 3),
+                                 stepsBefore(fromAbove, 4),
+                                 stepsBefore(fromBelow, 1),
+                                 stepsBefore(fromBelow, 2),
+                                 stepsBefore(fromBelow, 3),
+                                 stepsBefore(fromBelow, 4)};
   for (Real pool : pools)
     for (Real F : inbreeding)
       for (const DeathProbability& death : deaths)

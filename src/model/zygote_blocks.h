@@ -33,7 +33,7 @@ inline constexpr BlockFactors<Draws> blockFactors = makeBlockFactors<Draws>();
 // state x: its high half is the quotient by 2^31 and its low half twice the
 // remainder, so their sum (halving the low half) lies in 1 .. 2^32 - 3 and
 // is congruent to the state; the smaller of it and it minus the modulus,
-// unsigned, is the state. The vector kernels take the same steps lane by lane.
+// unsigned, is the state. The vector kernels form the same sums lane by lane.
 constexpr std::int32_t stateOfDoubledProduct(std::uint64_t product);
 
 // Each forms `count` zygotes of Draws draws (3 or 4) from the running state

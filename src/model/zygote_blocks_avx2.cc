@@ -11,11 +11,11 @@ namespace {
 
 constexpr int lanes = 8;
 
-// The states of eight draws, x times eight factors modulo 2^31 - 1, as
-// stateOfDoubledProduct takes them: the even lanes' products come from the
+// The sums of eight draws, x times eight factors, as stateOfDoubledProduct
+// forms them before it reduces them: the even lanes' products come from the
 // factors as loaded, the odd lanes' from a load one entry later.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i drawStates(
-    __m256i twiceX, const std::uint32_t* factors) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i drawSums(__m256i twiceX,
+                                                                    const std::uint32_t* factors) {
   const __m256i even =
       _mm256_mul_epu32(twiceX, _mm256_load_si256(reinterpret_cast<const __m256i*>(factors)));
   const __m256i odd =
@@ -23,8 +23,31 @@ constexpr int lanes = 8;
   constexpr int oddLanes = 0xaa;
   const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, oddLanes);
   const __m256i low = _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), oddLanes);
-  const __m256i sum = _mm256_add_epi32(_mm256_srli_epi32(low, 1), high);
-  return _mm256_min_epu32(sum, _mm256_sub_epi32(sum, _mm256_set1_epi32(modulus)));
+  return _mm256_add_epi32(_mm256_srli_epi32(low, 1), high);
+}
+
+// A sum below 2^31 is its state; a larger one, negative as a signed lane, is
+// its state plus 2^31 - 1. So a state is at most b when its sum is below
+// b + 1, or, for a negative sum, below b - 2^31: one signed comparison with
+// the threshold that the sum's sign bit picks, and no reduction.
+struct AtMost {
+  __m256i nonNegative, negative;
+};
+
+[[gnu::target("avx2")]] AtMost atMost(std::int32_t bound) {
+  const auto b = static_cast<std::uint32_t>(bound);  // 0 .. 2^31 - 2
+  return {_mm256_set1_epi32(static_cast<std::int32_t>(b + 1)),
+          _mm256_set1_epi32(static_cast<std::int32_t>(b + 0x80000000u))};
+}
+
+// -1 in the lanes whose state is at most the bound; the float blend picks
+// each lane by its sign bit.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i isAtMost(__m256i sum,
+                                                                    const AtMost& bound) {
+  const __m256 threshold =
+      _mm256_blendv_ps(_mm256_castsi256_ps(bound.nonNegative), _mm256_castsi256_ps(bound.negative),
+                       _mm256_castsi256_ps(sum));
+  return _mm256_cmpgt_epi32(_mm256_castps_si256(threshold), sum);
 }
 
 [[gnu::target("avx2"), gnu::always_inline]] inline std::int32_t sumLanes(__m256i v) {
@@ -34,42 +57,88 @@ constexpr int lanes = 8;
   return _mm_cvtsi128_si32(sum);
 }
 
+// A zygote's genotype as the sum of its two allele masks (-1 for A), whose
+// low three bits pick a lane of a table: AA lane 6, AB lane 7, BB lane 0.
+constexpr int laneAA = 6, laneAB = 7, laneBB = 0;
+
+// Each genotype counts in a field of its own, which holds a block's zygotes
+// of that genotype (at most blockZygotes) over all lanes without overflow.
+constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
+constexpr std::uint32_t field = (1u << fieldBits) - 1;
+static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
+
+[[gnu::target("avx2")]] __m256i genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
+  alignas(32) std::int32_t entry[lanes] = {};
+  entry[laneAA] = aa;
+  entry[laneAB] = ab;
+  entry[laneBB] = bb;
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(entry));
+}
+
 struct Limits {
-  __m256i alleleA, copy, death0, death1, death2;
+  AtMost alleleA, copy;
+  __m256i death;       // the death bound of each genotype's lane
+  __m256i weight;      // 1 in the genotype's field
+  __m256i negModulus;  // -(2^31 - 1)
 };
 
-// Lane sums of -1 for each zygote counted: those that are not AA, the AB,
-// and the survivors by genotype.
+// Packed counts, a field a genotype: the zygotes and the survivors.
 struct Tallies {
-  __m256i notAA, ab, aliveAA, aliveAB, aliveBB;
+  __m256i zygotes, alive;
 };
 
-// Eight zygotes from draw column i; `formed` is -1 in the lanes that count.
-// An allele is B when its state lies above alleleA; a zygote survives when
+// Eight zygotes from draw column i, counted in the lanes where `formed` is -1.
+// An allele is A when its state is at most alleleA; a zygote survives when
 // its survival state lies above the death bound of its genotype.
 template <int Draws>
-[[gnu::target("avx2"), gnu::always_inline]] inline void formEight(__m256i twiceX,
-                                                                  const BlockFactors<Draws>& table,
-                                                                  int i, __m256i formed,
-                                                                  const Limits& limit, Tallies& t) {
-  const __m256i firstB = _mm256_cmpgt_epi32(drawStates(twiceX, &table.factor[0][i]), limit.alleleA);
-  __m256i secondB = _mm256_cmpgt_epi32(drawStates(twiceX, &table.factor[1][i]), limit.alleleA);
+[[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
+    __m256i twiceX, const BlockFactors<Draws>& table, int i, __m256i formed, const Limits& limit) {
+  const __m256i firstA = isAtMost(drawSums(twiceX, &table.factor[0][i]), limit.alleleA);
+  __m256i secondA = isAtMost(drawSums(twiceX, &table.factor[1][i]), limit.alleleA);
   if constexpr (Draws == 4) {  // a copy takes the first allele
-    const __m256i keeps = _mm256_cmpgt_epi32(drawStates(twiceX, &table.factor[2][i]), limit.copy);
-    secondB = _mm256_blendv_epi8(firstB, secondB, keeps);
+    const __m256i copies = isAtMost(drawSums(twiceX, &table.factor[2][i]), limit.copy);
+    secondA = _mm256_castps_si256(_mm256_blendv_ps(
+        _mm256_castsi256_ps(secondA), _mm256_castsi256_ps(firstA), _mm256_castsi256_ps(copies)));
   }
-  const __m256i survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
-  const __m256i notAA = _mm256_and_si256(_mm256_or_si256(firstB, secondB), formed);
-  const __m256i isAB = _mm256_and_si256(_mm256_xor_si256(firstB, secondB), formed);
-  const __m256i isBB = _mm256_and_si256(_mm256_and_si256(firstB, secondB), formed);
-  t.notAA = _mm256_add_epi32(t.notAA, notAA);
-  t.ab = _mm256_add_epi32(t.ab, isAB);
-  const __m256i aliveAA = _mm256_andnot_si256(notAA, _mm256_cmpgt_epi32(survival, limit.death0));
-  t.aliveAA = _mm256_add_epi32(t.aliveAA, _mm256_and_si256(aliveAA, formed));
-  t.aliveAB = _mm256_add_epi32(t.aliveAB,
-                               _mm256_and_si256(isAB, _mm256_cmpgt_epi32(survival, limit.death1)));
-  t.aliveBB = _mm256_add_epi32(t.aliveBB,
-                               _mm256_and_si256(isBB, _mm256_cmpgt_epi32(survival, limit.death2)));
+  const __m256i sum = drawSums(twiceX, &table.factor[Draws - 1][i]);
+  const __m256i survival = _mm256_min_epu32(sum, _mm256_add_epi32(sum, limit.negModulus));
+  const __m256i genotype = _mm256_add_epi32(firstA, secondA);
+  const __m256i alive =
+      _mm256_cmpgt_epi32(survival, _mm256_permutevar8x32_epi32(limit.death, genotype));
+  const __m256i weight =
+      _mm256_and_si256(_mm256_permutevar8x32_epi32(limit.weight, genotype), formed);
+  return {weight, _mm256_and_si256(weight, alive)};
+}
+
+// The whole steps of eight in a block's first n zygotes; the running sums
+// stay in registers (a separate function, so that the run's values do not
+// compete with them for the sixteen vector registers).
+template <int Draws>
+[[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
+                                                         const Limits& limit) {
+  const BlockFactors<Draws>& table = blockFactors<Draws>;
+  const __m256i all = _mm256_set1_epi32(-1);
+  __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
+  for (int i = 0; i + lanes <= n; i += lanes) {
+    const Tallies eight = formEight<Draws>(twiceX, table, i, all, limit);
+    zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
+    alive = _mm256_add_epi32(alive, eight.alive);
+  }
+  return {zygotes, alive};
+}
+
+// A block's counts, summed over the lanes and taken apart by genotype.
+[[gnu::target("avx2"), gnu::always_inline]] inline void addBlock(const Tallies& block,
+                                                                 GenotypeCounts& zygotes,
+                                                                 GenotypeCounts& survivors) {
+  const auto formed = static_cast<std::uint32_t>(sumLanes(block.zygotes));
+  const auto alive = static_cast<std::uint32_t>(sumLanes(block.alive));
+  zygotes.aa += static_cast<std::int32_t>(formed & field);
+  zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
+  zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
+  survivors.aa += static_cast<std::int32_t>(alive & field);
+  survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
+  survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
 }
 
 template <int Draws>
@@ -77,29 +146,28 @@ template <int Draws>
                                                  const StateBounds& b, GenotypeCounts& zygotes,
                                                  GenotypeCounts& survivors) {
   const BlockFactors<Draws>& table = blockFactors<Draws>;
-  const Limits limit{_mm256_set1_epi32(b.alleleA), _mm256_set1_epi32(b.copy),
-                     _mm256_set1_epi32(b.death[0]), _mm256_set1_epi32(b.death[1]),
-                     _mm256_set1_epi32(b.death[2])};
-  const __m256i all = _mm256_set1_epi32(-1), lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i zero = _mm256_setzero_si256();
-  Tallies t{zero, zero, zero, zero, zero};
+  const Limits limit{atMost(b.alleleA), atMost(b.copy),
+                     genotypeTable(b.death[0], b.death[1], b.death[2]),
+                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB), _mm256_set1_epi32(-modulus)};
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  GenotypeCounts runZygotes{0, 0, 0}, runSurvivors{0, 0, 0};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
     const __m256i twiceX = _mm256_set1_epi64x(2 * static_cast<std::int64_t>(x));
-    int i = 0;
-    for (; i + lanes <= n; i += lanes) formEight<Draws>(twiceX, table, i, all, limit, t);
-    if (i < n)  // the last zygotes of the run, in the lanes below n - i
-      formEight<Draws>(twiceX, table, i, _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane), limit,
-                       t);
+    addBlock(formWhole<Draws>(twiceX, n, limit), runZygotes, runSurvivors);
+    const int whole = n / lanes * lanes;
+    if (whole < n) {  // the last zygotes of the run, in the lanes below n - whole
+      const __m256i last = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lane);
+      addBlock(formEight<Draws>(twiceX, table, whole, last, limit), runZygotes, runSurvivors);
+    }
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
   }
-  const std::int32_t countAA = count + sumLanes(t.notAA), countAB = -sumLanes(t.ab);
-  zygotes.aa += countAA;
-  zygotes.ab += countAB;
-  zygotes.bb += count - countAA - countAB;
-  survivors.aa -= sumLanes(t.aliveAA);
-  survivors.ab -= sumLanes(t.aliveAB);
-  survivors.bb -= sumLanes(t.aliveBB);
+  zygotes.aa += runZygotes.aa;
+  zygotes.ab += runZygotes.ab;
+  zygotes.bb += runZygotes.bb;
+  survivors.aa += runSurvivors.aa;
+  survivors.ab += runSurvivors.ab;
+  survivors.bb += runSurvivors.bb;
   return x;
 }
 
