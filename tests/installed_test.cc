@@ -50,11 +50,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
   options.exactOutput = true;
   PtySession session = startUnderPty(options);
   const std::size_t menu = typeToTheMenu(session);
-  type(session, "2\r");
-  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
-  type(session, "\033[?62;4;22c");
-  // The question itself ends with ST, so the picture's end is looked for after it.
-  ASSERT_TRUE(waitFor(session, "\033\\", 5000, session.seen.find("\033[c", menu)))
+  ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;4;22c", "\033\\"), std::string::npos)
       << visible(session.seen.substr(menu));
   DecodedSixel shown = decodeSixel(session.seen.substr(menu));
   type(session, "\r");

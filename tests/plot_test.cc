@@ -259,10 +259,7 @@ TEST(PlotWindow, OnePlotFromTheClearedScreenToTheStartUpMode) {
 TEST(PlotInDialogue, SixelFromTheMenuThenTheMenuPromptAgain) {
   PtySession session = startUnderPty({}, true);
   const std::size_t menu = typeToTheMenu(session);
-  type(session, "2\r");
-  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu)) << visible(session.seen.substr(menu));
-  type(session, "\033[?62;4;22c");
-  ASSERT_TRUE(waitFor(session, "\033\\", 5000, session.seen.find("\033[c", menu)))
+  ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;4;22c", "\033\\"), std::string::npos)
       << visible(session.seen.substr(menu));
   std::size_t picture = session.seen.find("\033P", menu);
   ASSERT_NE(picture, std::string::npos);

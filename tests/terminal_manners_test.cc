@@ -157,13 +157,8 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     std::size_t menu = typeToTheMenu(session);
     termios beforePlot{};
     ::tcgetattr(session.master, &beforePlot);
-    type(session, "2\r");
-    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
-    type(session, c.answer);
-    // The question itself ends with ST, so the picture is looked for after it.
-    const std::size_t asked = session.seen.find("\033[c", menu);
-    ASSERT_TRUE(waitFor(session, c.shown, 5000, asked));
-    std::size_t pictureEnd = session.seen.find(c.shown, asked) + c.shown.size();
+    const std::size_t pictureEnd = plotFromTheMenu(session, menu, c.answer, c.shown);
+    ASSERT_NE(pictureEnd, std::string::npos);
     termios during{};
     ::tcgetattr(session.master, &during);
     EXPECT_EQ(during.c_lflag & ECHO, 0u);
@@ -201,12 +196,9 @@ TEST(TerminalManners, CtrlZInAnOrphanedGroupRedrawsAtOnce) {
   options.exactOutput = true;
   PtySession session = startUnderPty(options);
   std::size_t menu = typeToTheMenu(session);
-  type(session, "2\r");
-  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
-  type(session, pictureCases[1].answer);
-  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, menu));
-  std::size_t pictureEnd =
-      session.seen.find(pictureCases[1].shown, menu) + pictureCases[1].shown.size();
+  const std::size_t pictureEnd =
+      plotFromTheMenu(session, menu, pictureCases[1].answer, pictureCases[1].shown);
+  ASSERT_NE(pictureEnd, std::string::npos);
   type(session, "\x1a");
   ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd));
   std::size_t back = session.seen.find(givenBack, pictureEnd) + givenBack.size();
@@ -227,13 +219,8 @@ TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
     options.exactOutput = true;
     PtySession session = startUnderPty(options);
     std::size_t menu = typeToTheMenu(session);
-    type(session, "2\r");
-    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
-    type(session, c.answer);
-    // The question itself ends with ST, so the picture is looked for after it.
-    const std::size_t asked = session.seen.find("\033[c", menu);
-    ASSERT_TRUE(waitFor(session, c.shown, 5000, asked));
-    std::size_t pictureEnd = session.seen.find(c.shown, asked) + c.shown.size();
+    const std::size_t pictureEnd = plotFromTheMenu(session, menu, c.answer, c.shown);
+    ASSERT_NE(pictureEnd, std::string::npos);
 
     // 30 rows of 100 columns, 13 by 8 pixels each: a sixel picture fits in
     // 800 x (390 - 13) pixels, 62 whole bands of six rows, 372 high and

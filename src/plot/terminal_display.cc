@@ -62,7 +62,6 @@ constexpr int endingSignals[] = {
 // continues; a window change asks for the picture again.
 constexpr int jobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
-constexpr std::string_view hideAndClear = "\033[?25l\033[40m\033[H\033[2J";
 
 // Faults that the failing instruction itself raises: it runs again when the
 // handler returns, and faults again under the action it had before.
@@ -160,7 +159,7 @@ void takeBackIfForeground() {
   if (!restore.suspended || ::tcgetpgrp(restore.fd) != ::getpgrp()) return;
   restore.suspended = 0;
   ::tcsetattr(restore.fd, TCSANOW, &restore.quiet);
-  writeWithoutWaiting(restore.fd, hideAndClear);
+  writeWithoutWaiting(restore.fd, takeOver);
   restore.active = 1;
   restore.redrawWanted = 1;
 }

@@ -319,3 +319,19 @@ std::size_t typeToTheMenu(PtySession& session) {
       << "the menu before generation 11";
   return session.seen.size();
 }
+
+std::size_t plotFromTheMenu(PtySession& session, std::size_t menu, std::string_view answer,
+                            std::string_view shownEnd) {
+  type(session, "2\r");
+  if (!waitFor(session, "\033[c", 5000, menu)) {
+    ADD_FAILURE() << "no terminal question after the menu";
+    return std::string::npos;
+  }
+  type(session, answer);
+  const std::size_t asked = session.seen.find("\033[c", menu);
+  if (!waitFor(session, shownEnd, 5000, asked)) {
+    ADD_FAILURE() << "no picture after the question";
+    return std::string::npos;
+  }
+  return session.seen.find(shownEnd, asked) + shownEnd.size();
+}

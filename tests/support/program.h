@@ -77,6 +77,14 @@ void type(PtySession& session, std::string_view bytes);
 // right after the menu prompt. A step that times out is a test failure.
 std::size_t typeToTheMenu(PtySession& session);
 
+// At that menu (`menu`: the position typeToTheMenu gave), answers 2, then
+// answers the terminal's question with `answer` and waits for `shownEnd`,
+// the end of the picture. The question itself ends with ST, so the picture
+// is looked for after it. The position right after `shownEnd`, or npos when
+// a step timed out (a test failure).
+std::size_t plotFromTheMenu(PtySession& session, std::size_t menu, std::string_view answer,
+                            std::string_view shownEnd);
+
 // Reads what is left and waits for the program to end; its exit status.
 int finish(PtySession& session, int timeoutMs = 5000);
 
