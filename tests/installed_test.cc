@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "plot/graphics.h"
@@ -83,6 +84,24 @@ void expectPlotWithEveryLabel(const std::string& program) {
   }
 }
 
+// Every file that the installed README lists (its lines "    bin/...",
+// "    share/...") is in the installed tree `root`, and so are the manual
+// page and the copyright file.
+void expectTheListedFiles(const std::string& root) {
+  std::ifstream readme(root + "/share/doc/varnix/README");
+  ASSERT_TRUE(readme) << root;
+  int listed = 0;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("    bin/", 0) != 0 && line.rfind("    share/", 0) != 0) continue;
+    std::string path = line.substr(4, line.find(' ', 4) - 4);
+    EXPECT_TRUE(fs::exists(root + "/" + path)) << path;
+    ++listed;
+  }
+  EXPECT_GE(listed, 4);
+  EXPECT_TRUE(fs::exists(root + "/share/man/man1/varnix.1.gz"));
+  EXPECT_TRUE(fs::exists(root + "/share/doc/varnix/copyright"));
+}
+
 struct Folder {
   std::string path = makeTemporaryDirectory();
   ~Folder() { fs::remove_all(path); }
@@ -94,7 +113,7 @@ TEST(InstalledProgram, CmakeInstallIntoAFreshPrefix) {
       shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" + prefix.path + "'"),
       0);
   EXPECT_TRUE(fs::exists(prefix.path + "/share/varnix/helvb.fon"));
-  EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/varnix/README.md"));
+  expectTheListedFiles(prefix.path);
   expectPlotWithEveryLabel(prefix.path + "/bin/varnix");
 }
 
@@ -111,7 +130,9 @@ TEST(InstalledProgram, DebianPackageUnpackedAnywhere) {
     if (entry.path().extension() == ".deb") deb = entry.path();
   ASSERT_FALSE(deb.empty());
   EXPECT_EQ(shell("dpkg-deb -f '" + deb + "' Package | grep -qx varnix"), 0);
+  EXPECT_EQ(shell("dpkg-deb -f '" + deb + "' Version | grep -qx '" VARNIX_VERSION "'"), 0);
   ASSERT_EQ(shell("dpkg -x '" + deb + "' '" + work.path + "/root'"), 0);
+  expectTheListedFiles(work.path + "/root/usr");
   expectPlotWithEveryLabel(work.path + "/root/usr/bin/varnix");
 }
 
