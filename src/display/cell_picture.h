@@ -1,14 +1,14 @@
 // The screen as a picture of characters for terminals without graphics:
 // braille dots (or ASCII characters) in the nearest of the 16 terminal
 // colours, and the texts drawn by outputText as real text.
-#ifndef VARNIX_PLOT_CELL_PICTURE_H
-#define VARNIX_PLOT_CELL_PICTURE_H
+#ifndef VARNIX_DISPLAY_CELL_PICTURE_H
+#define VARNIX_DISPLAY_CELL_PICTURE_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 
 struct Cell {
   char32_t character;   // a braille pattern, a text character or a blank
@@ -50,17 +50,5 @@ char asciiForDots(int bits);
 // The standard terminal colour (0..15, as numbered by SGR 30-37 and 90-97)
 // nearest to `rgb`.
 int nearestTerminalColour(Rgb rgb);
-
-// private
-
-// Places the texts on whole cells, most important first: the two ends of each
-// row or column of labels, then their other labels by halving, then the
-// titles (texts that share neither their x nor their y with another). A text keeps
-// its middle: a column of labels stays on the rows of their middle pixel row
-// and may move sideways, a row of labels stays centred under its middle and
-// may move to another row of its height, a title may do both. It goes where
-// it hides no dot and keeps a blank to every other text on its row; where
-// there is no such place it is left out.
-void placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts);
 
 #endif

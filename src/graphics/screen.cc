@@ -1,5 +1,5 @@
-// Lines and ellipses on the screen record.
-#include "plot/graphics.h"
+// The screen's mode, lines and ellipses.
+#include "graphics/screen.h"
 
 #include <cstdint>
 #include <utility>
@@ -33,6 +33,23 @@ void plotPixel(GraphicsScreen& screen, int x, int y) {
   auto index = static_cast<std::size_t>(y * screenWidth + x);
   screen.pixels[index] = screen.colour;
   screen.textPixels[index] = false;
+}
+
+bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
+  if (mode == startupMode) {
+    screen.graphics = false;
+    return true;
+  }
+  if (mode != graphicsMode) return false;
+  screen.graphics = true;
+  screen.pixels.fill(0);
+  screen.textPixels.reset();
+  screen.texts.clear();
+  screen.palette = defaultPalette;
+  screen.colour = 15;
+  screen.x = 0;
+  screen.y = 0;
+  return true;
 }
 
 void setColour(GraphicsScreen& screen, std::int16_t colour) {

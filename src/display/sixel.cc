@@ -1,4 +1,4 @@
-#include "plot/sixel.h"
+#include "display/sixel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "plot/png_encoder.h"
+#include "display/png_encoder.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,15 +1,11 @@
-#include "plot/kitty_graphics.h"
+#include "display/kitty_graphics.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "plot/terminal_answers.h"
-
 static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
                   kittyTakeBack.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
               "one image id throughout");
-static_assert(terminalQuestions.find(kittyQuery) != std::string_view::npos,
-              "the terminal question asks for the protocol");
 
 namespace {
 

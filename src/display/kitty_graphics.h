@@ -1,14 +1,14 @@
 // The terminal graphics protocol that takes PNG pictures in escape-coded
 // chunks: the question whether a terminal speaks it, the picture sent and
 // placed in cells, and its deletion.
-#ifndef VARNIX_PLOT_KITTY_GRAPHICS_H
-#define VARNIX_PLOT_KITTY_GRAPHICS_H
+#ifndef VARNIX_DISPLAY_KITTY_GRAPHICS_H
+#define VARNIX_DISPLAY_KITTY_GRAPHICS_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "plot/terminal_display.h"
+#include "display/terminal_window.h"
 
 // Our image id: the question, the picture and its deletion all carry it.
 inline constexpr std::string_view kittyImageId = "31";

@@ -1,4 +1,4 @@
-#include "plot/reduced_picture.h"
+#include "display/reduced_picture.h"
 
 #include <algorithm>
 #include <array>

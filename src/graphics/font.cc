@@ -1,4 +1,4 @@
-#include "plot/font.h"
+#include "graphics/font.h"
 
 #include <algorithm>
 #include <optional>

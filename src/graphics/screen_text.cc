@@ -1,8 +1,8 @@
-// Fonts and text on the screen record.
+#include "graphics/screen_text.h"
+
 #include <cstddef>
 
-#include "plot/font_search.h"
-#include "plot/graphics.h"
+#include "graphics/font_search.h"
 
 int registerFonts(GraphicsScreen& screen, const char* fileName) {
   screen.fonts = readFontFile(findFontFile(fileName).c_str());

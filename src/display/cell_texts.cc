@@ -1,10 +1,10 @@
 // The texts of a character-cell picture: each on whole cells, clear of the
 // dots and of the other texts, or left out.
+#include "display/cell_texts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-
-#include "plot/cell_picture.h"
 
 namespace {
 

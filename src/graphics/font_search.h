@@ -1,7 +1,7 @@
 // Where the plot's font file is found: in the working folder, next to the
 // program, or where an installation of the program puts it.
-#ifndef VARNIX_PLOT_FONT_SEARCH_H
-#define VARNIX_PLOT_FONT_SEARCH_H
+#ifndef VARNIX_GRAPHICS_FONT_SEARCH_H
+#define VARNIX_GRAPHICS_FONT_SEARCH_H
 
 #include <string>
 #include <string_view>

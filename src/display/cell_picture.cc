@@ -1,4 +1,4 @@
-#include "plot/cell_picture.h"
+#include "display/cell_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "plot/reduced_picture.h"
+#include "display/cell_texts.h"
+#include "display/reduced_picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Raster fonts read from a font file, for the plot's titles and labels.
-#ifndef VARNIX_PLOT_FONT_H
-#define VARNIX_PLOT_FONT_H
+#ifndef VARNIX_GRAPHICS_FONT_H
+#define VARNIX_GRAPHICS_FONT_H
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,8 @@
 // The graphics screen the plot draws on: 640 x 480 pixels in 16 colours,
-// with a current colour, position and font, shown in the user's terminal.
-#ifndef VARNIX_PLOT_GRAPHICS_H
-#define VARNIX_PLOT_GRAPHICS_H
+// with a current colour, position and font; a raster in memory, which the
+// display shows in a terminal.
+#ifndef VARNIX_GRAPHICS_SCREEN_H
+#define VARNIX_GRAPHICS_SCREEN_H
 
 #include <array>
 #include <bitset>
@@ -10,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "plot/font.h"
-#include "plot/terminal_display.h"
+#include "graphics/font.h"
 
 inline constexpr int screenWidth = 640;
 inline constexpr int screenHeight = 480;
@@ -59,8 +58,6 @@ struct PlacedText {
 
 // Every field zero is a valid screen in the start-up mode.
 struct GraphicsScreen {
-  Console* console;  // the terminal it is shown on; null: drawn in memory only
-
   bool graphics;        // the graphics mode is set; otherwise nothing is drawn
   std::uint8_t colour;  // 0..15
   std::int16_t x, y;    // the current position
@@ -73,14 +70,11 @@ struct GraphicsScreen {
   // last set: a picture of character cells shows them as characters.
   std::vector<PlacedText> texts;
   std::bitset<screenPixels> textPixels;
-
-  // private
-  TerminalDisplay display;
 };
 
-// 18 sets the graphics mode, cleared to colour 0; -1 returns to the start-up
-// mode, screen cleared. False when the mode cannot be set (output is not a
-// terminal, or an unknown mode).
+// 18 sets the graphics mode, cleared to colour 0, with the default palette;
+// -1 returns to the start-up mode. False for an unknown mode, which changes
+// nothing. Showing the screen is the display's (display/screen_display.h).
 bool setVideoMode(GraphicsScreen& screen, std::int16_t mode);
 
 // The colour of lines, ellipses and text; only its low four bits count.
@@ -95,24 +89,6 @@ void lineTo(GraphicsScreen& screen, std::int16_t x, std::int16_t y);
 // its outline (control 2). The position does not move.
 void drawEllipse(GraphicsScreen& screen, std::int16_t control, std::int16_t x1, std::int16_t y1,
                  std::int16_t x2, std::int16_t y2);
-
-// Makes the fonts of the named file available; the number of fonts found.
-int registerFonts(GraphicsScreen& screen, const char* fileName);
-
-// Selects the font that options such as "t'helv'h18w9" name; its index or -1.
-int setFont(GraphicsScreen& screen, std::string_view options);
-
-// The text in the current font and colour, its first character's top-left
-// corner at the current position, which stays. Without a font nothing is drawn.
-void outputText(GraphicsScreen& screen, std::string_view text);
-
-// Puts the picture drawn so far on the terminal; the plot calls it before it
-// waits for the line that closes the plot.
-void showScreen(GraphicsScreen& screen);
-
-// Returns when the line that closes the plot can be read, having sent the
-// picture again whenever a stop and continue or a window change asked for it.
-void awaitClosingLine(GraphicsScreen& screen);
 
 inline std::uint8_t pixelAt(const GraphicsScreen& screen, int x, int y) {
   return screen.pixels[static_cast<std::size_t>(y * screenWidth + x)];

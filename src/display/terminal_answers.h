@@ -1,18 +1,38 @@
 // The terminal's answers to the questions asked when a picture takes it over,
 // told apart from the bytes the user typed meanwhile.
-#ifndef VARNIX_PLOT_TERMINAL_ANSWERS_H
-#define VARNIX_PLOT_TERMINAL_ANSWERS_H
+#ifndef VARNIX_DISPLAY_TERMINAL_ANSWERS_H
+#define VARNIX_DISPLAY_TERMINAL_ANSWERS_H
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "display/kitty_graphics.h"
 #include "host/terminal.h"
 
+inline constexpr std::string_view cursorQuestion = "\033[?25$p";      // is the cursor shown?
+inline constexpr std::string_view pixelSizeQuestion = "\033[14t";     // the window in pixels
+inline constexpr std::string_view attributesQuestion = "\033[c";      // the device attributes
+
+// Texts joined at compile time.
+struct JoinedText {
+  char text[96];
+  std::size_t length;
+};
+constexpr JoinedText joinTexts(std::initializer_list<std::string_view> parts) {
+  JoinedText joined{};
+  for (std::string_view part : parts)
+    for (char c : part) joined.text[joined.length++] = c;
+  return joined;
+}
+
 // The questions: is the cursor shown (mode 25), the window's size in pixels,
-// the PNG graphics protocol (the query of kitty_graphics.h), and the primary
-// device attributes, which every terminal answers and which therefore come last.
-inline constexpr std::string_view terminalQuestions =
-    "\033[?25$p\033[14t\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[c";
+// the PNG graphics protocol, and the primary device attributes, which every
+// terminal answers and which therefore come last.
+inline constexpr JoinedText joinedQuestions =
+    joinTexts({cursorQuestion, pixelSizeQuestion, kittyQuery, attributesQuestion});
+inline constexpr std::string_view terminalQuestions{joinedQuestions.text, joinedQuestions.length};
 
 struct TerminalAnswers {
   bool attributesAnswered;  // the device attributes arrived: nothing more to wait for

@@ -1,22 +1,14 @@
 // The terminal while it shows a picture: taken over from the dialogue, and
 // given back exactly as it was, also when the program ends or is ended by a
 // signal meanwhile.
-#ifndef VARNIX_PLOT_TERMINAL_DISPLAY_H
-#define VARNIX_PLOT_TERMINAL_DISPLAY_H
+#ifndef VARNIX_DISPLAY_TERMINAL_DISPLAY_H
+#define VARNIX_DISPLAY_TERMINAL_DISPLAY_H
 
 #include <cstdint>
 
 #include "console/console.h"
+#include "display/terminal_window.h"
 #include "host/terminal.h"
-
-enum class Presentation : std::uint8_t {
-  None,        // the terminal is the dialogue's
-  Kitty,       // the terminal shows PNG pictures sent in its graphics protocol
-  Sixel,       // the terminal draws sixel graphics
-  Cells,       // a picture of braille characters, coloured and placed by escape sequences
-  AsciiCells,  // the same in ASCII characters, for a character set other than UTF-8
-  PlainText,   // a terminal that takes no escape sequence: lines of ASCII text
-};
 
 // What the environment says of the terminal before it is asked anything.
 struct TerminalSetting {
@@ -30,12 +22,6 @@ TerminalSetting terminalSetting(const TerminalEnvironment& environment);
 // terminal that was asked, from whether its answers offer the kitty graphics
 // protocol or sixel graphics, in that order of preference.
 Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel);
-
-struct TerminalDisplay {
-  Presentation presentation;
-  int rows, columns;            // the window in character cells
-  int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
-};
 
 // Asks the terminal what it can show, then clears it and hides the cursor;
 // a dumb terminal is neither asked nor cleared. False, with not a byte
@@ -55,19 +41,5 @@ bool takeRedrawRequest(TerminalDisplay& display, Console& console);
 // Waits until the console's next line can be read; false when the picture
 // may have been asked for again first (takeRedrawRequest tells).
 bool awaitInputOrRedraw(Console& console);
-
-// The size of a sixel picture of `width` x `height` pixels that shows whole in
-// the window: scaled down, with its proportions kept, when the window is
-// smaller, but never below a tenth of the picture each way, where the frame
-// and the data still show; never larger than the picture.
-struct PictureSize {
-  int width, height;
-};
-PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
-
-// The columns and rows of a character-cell picture in the window, one row
-// left for the cursor: no more than `columns` x `rows`, the most the picture
-// can use, and no fewer than a tenth of those.
-PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
 
 #endif

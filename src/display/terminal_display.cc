@@ -1,14 +1,14 @@
-#include "plot/terminal_display.h"
+#include "display/terminal_display.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "display/kitty_graphics.h"
+#include "display/terminal_answers.h"
 #include "host/streams.h"
 #include "host/terminal.h"
-#include "plot/kitty_graphics.h"
-#include "plot/terminal_answers.h"
 
 namespace {
 
@@ -35,9 +35,6 @@ constexpr int assumedColumns = 80;
 // cut short is ended.
 constexpr std::string_view clearForRedraw = "\033\\\033[40m\033[H\033[2J";
 
-// The sixel rows the terminal draws as one band, counted whole at the bottom.
-constexpr std::int64_t sixelBand = 6;
-
 // What giving the terminal back has to undo besides its modes.
 struct Taken {
   bool cursorShown;  // the cursor was shown before
@@ -53,15 +50,6 @@ GiveBackBytes giveBackBytes() {
   std::string_view kept = taken.keptPicture ? kittyTakeBack : std::string_view{};
   std::string_view cursor = taken.cursorShown ? showCursor : std::string_view{};
   return {{endString, kept, clearAndReset, cursor}, {endString, kept, resetOnly, cursor}};
-}
-
-// A tenth of a size, but at least 1.
-int tenthOf(int size) {
-  return size / 10 > 1 ? size / 10 : 1;
-}
-
-int clamp(std::int64_t value, int least, int most) {
-  return value < least ? least : value > most ? most : static_cast<int>(value);
 }
 
 // Reads until the device attributes arrive, then takes whatever else has
@@ -118,8 +106,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   const TerminalSetting setting = terminalSetting(terminalEnvironment());
   if (setting.dumb) {  // text only: its modes stay as they are
     display.presentation = choosePresentation(setting, false, false);
-    if (console.openLine) writeBytes(console, "\r\n");
-    console.openLine = false;
+    endOpenLine(console);
     return true;
   }
 
@@ -153,7 +140,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.keptPicture = display.presentation == Presentation::Kitty;
   setGiveBackBytes(giveBackBytes());
-  console.openLine = false;  // the screen is cleared
+  forgetOpenLine(console);  // the screen is cleared
   watchJobControl(quiet, takeOver);
   return true;
 }
@@ -171,7 +158,7 @@ void giveTerminalBack(TerminalDisplay& display, Console& console) {
   if (taken.cursorShown) writeBytes(console, showCursor);
   flushOutput(console);  // a refused write ends the program; the exit hook restores
   releaseTerminal();
-  console.openLine = false;
+  forgetOpenLine(console);
 }
 
 bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
@@ -193,29 +180,4 @@ bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
 
 bool awaitInputOrRedraw(Console& console) {
   return inputWaiting(console) || awaitInputOrNotice(console.inputFd);
-}
-
-PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
-  if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
-    return {width, height};
-  // One text row stays free for the cursor, which goes below the picture, and
-  // the terminal counts the last band of six sixel rows whole. The window's
-  // sizes may be anything a terminal says: 64-bit arithmetic.
-  const std::int64_t roomWidth = display.pixelWidth;
-  const std::int64_t roomHeight =
-      (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / sixelBand * sixelBand;
-  if (roomWidth >= width && roomHeight >= height) return {width, height};
-  std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
-  if (roomWidth * height <= roomHeight * width) {  // the width is the tighter limit
-    fitWidth = roomWidth;
-    fitHeight = roomWidth * height / width;
-  }
-  if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height))
-    return {tenthOf(width), tenthOf(height)};
-  return {clamp(fitWidth, 1, width), clamp(fitHeight, 1, height)};
-}
-
-PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
-  return {clamp(display.columns, tenthOf(columns), columns),
-          clamp(std::int64_t{display.rows} - 1, tenthOf(rows), rows)};
 }

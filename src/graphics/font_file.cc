@@ -1,8 +1,8 @@
 #include <set>
 
+#include "graphics/font.h"
+#include "graphics/font_fnt.h"
 #include "host/files.h"
-#include "plot/font.h"
-#include "plot/font_fnt.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // One raster font resource (.FNT, versions 2.0 and 3.0) and the bounds-checked
 // little-endian reads shared by the font-file readers.
-#ifndef VARNIX_PLOT_FONT_FNT_H
-#define VARNIX_PLOT_FONT_FNT_H
+#ifndef VARNIX_GRAPHICS_FONT_FNT_H
+#define VARNIX_GRAPHICS_FONT_FNT_H
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 
 using Bytes = std::span<const std::uint8_t>;
 

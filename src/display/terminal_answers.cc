@@ -1,9 +1,9 @@
-#include "plot/terminal_answers.h"
+#include "display/terminal_answers.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "plot/kitty_graphics.h"
+#include "display/kitty_graphics.h"
 
 namespace {
 

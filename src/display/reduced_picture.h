@@ -1,12 +1,12 @@
 // The screen reduced to fewer pixels, for a smaller sixel picture or for the
 // dots of a character-cell picture.
-#ifndef VARNIX_PLOT_REDUCED_PICTURE_H
-#define VARNIX_PLOT_REDUCED_PICTURE_H
+#ifndef VARNIX_DISPLAY_REDUCED_PICTURE_H
+#define VARNIX_DISPLAY_REDUCED_PICTURE_H
 
 #include <cstdint>
 #include <vector>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 
 struct IndexedPicture {
   int width, height;

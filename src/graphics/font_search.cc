@@ -1,4 +1,4 @@
-#include "plot/font_search.h"
+#include "graphics/font_search.h"
 
 #include "host/files.h"
 

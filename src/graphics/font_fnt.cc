@@ -1,4 +1,4 @@
-#include "plot/font_fnt.h"
+#include "graphics/font_fnt.h"
 
 #include <cstring>
 #include <string_view>

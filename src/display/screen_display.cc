@@ -1,56 +1,46 @@
-// Switching between the start-up mode and the graphics mode, and showing the
-// screen on the terminal.
+#include "display/screen_display.h"
+
 #include <string>
 
-#include "plot/cell_picture.h"
-#include "plot/graphics.h"
-#include "plot/kitty_graphics.h"
-#include "plot/png_encoder.h"
-#include "plot/reduced_picture.h"
-#include "plot/sixel.h"
-#include "plot/terminal_display.h"
+#include "display/cell_picture.h"
+#include "display/kitty_graphics.h"
+#include "display/png_encoder.h"
+#include "display/reduced_picture.h"
+#include "display/sixel.h"
 
 namespace {
 
-std::string pictureBytes(const GraphicsScreen& screen);
+std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen);
 
 }  // namespace
 
-bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
+bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode) {
   if (mode == startupMode) {
-    screen.graphics = false;
-    if (screen.console != nullptr) giveTerminalBack(screen.display, *screen.console);
+    setVideoMode(screen, mode);
+    if (display.console != nullptr) giveTerminalBack(display.terminal, *display.console);
     return true;
   }
   if (mode != graphicsMode) return false;
   // A screen shown on a console needs that console to be a terminal.
-  if (screen.console != nullptr && !takeTerminal(screen.display, *screen.console)) {
+  if (display.console != nullptr && !takeTerminal(display.terminal, *display.console)) {
     screen.graphics = false;
     return false;
   }
-  screen.graphics = true;
-  screen.pixels.fill(0);
-  screen.textPixels.reset();
-  screen.texts.clear();
-  screen.palette = defaultPalette;
-  screen.colour = 15;
-  screen.x = 0;
-  screen.y = 0;
-  return true;
+  return setVideoMode(screen, mode);
 }
 
-void showScreen(GraphicsScreen& screen) {
-  if (!screen.graphics || screen.console == nullptr) return;
-  writeBytes(*screen.console, pictureBytes(screen));
-  flushOutput(*screen.console);
+void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
+  if (!screen.graphics || display.console == nullptr) return;
+  writeBytes(*display.console, pictureBytes(display.terminal, screen));
+  flushOutput(*display.console);
 }
 
-void awaitClosingLine(GraphicsScreen& screen) {
-  if (!screen.graphics || screen.console == nullptr) return;
-  Console& console = *screen.console;
+void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
+  if (!screen.graphics || display.console == nullptr) return;
+  Console& console = *display.console;
   while (!awaitInputOrRedraw(console)) {
-    if (!takeRedrawRequest(screen.display, console)) continue;
-    writeBytes(console, pictureBytes(screen));
+    if (!takeRedrawRequest(display.terminal, console)) continue;
+    writeBytes(console, pictureBytes(display.terminal, screen));
     flushOutput(console);
   }
 }
@@ -58,8 +48,7 @@ void awaitClosingLine(GraphicsScreen& screen) {
 namespace {
 
 // The screen as the terminal's presentation shows it, for the window as it is now.
-std::string pictureBytes(const GraphicsScreen& screen) {
-  const TerminalDisplay& display = screen.display;
+std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen) {
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
