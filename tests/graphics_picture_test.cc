@@ -277,7 +277,8 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
 }
 
 // A cell shows 2 x 4 pixels, so no picture needs more than 320 x 120 cells;
-// one row of the window stays for the cursor.
+// one row of the window stays for the cursor. A small window gets a small
+// picture, never one larger than the window.
 TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
   struct Case {
     int rows, columns;
@@ -285,8 +286,9 @@ TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
   };
   const Case cases[] = {
       {24, 80, 80, 23},         {121, 320, 320, 120},     {200, 400, 320, 120},
-      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {1, 1, 32, 12},
-      {2, 40, 40, 12},          {0, 0, 32, 12},
+      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {10, 80, 80, 9},
+      {6, 20, 20, 5},           {1, 1, 1, 0},             {2, 40, 40, 1},
+      {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Cells, c.rows, c.columns, 0, 0};

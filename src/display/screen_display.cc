@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen);
+std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& screen);
 
 }  // namespace
 
@@ -31,7 +31,7 @@ bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.console == nullptr) return;
-  writeBytes(*display.console, pictureBytes(display.terminal, screen));
+  writeBytes(*display.console, pictureBytes(display, screen));
   flushOutput(*display.console);
 }
 
@@ -40,15 +40,26 @@ void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   Console& console = *display.console;
   while (!awaitInputOrRedraw(console)) {
     if (!takeRedrawRequest(display.terminal, console)) continue;
-    writeBytes(console, pictureBytes(display.terminal, screen));
+    writeBytes(console, pictureBytes(display, screen));
     flushOutput(console);
   }
 }
 
 namespace {
 
+// The line shown instead of a picture in a window too small for it, cut to
+// the window's width less one column, so that it never wraps.
+std::string tooSmallLine(const TerminalDisplay& terminal) {
+  std::string line = tooSmallForThePicture;
+  if (terminal.columns - 1 < static_cast<int>(line.size()))
+    line.resize(static_cast<std::size_t>(terminal.columns > 1 ? terminal.columns - 1 : 0));
+  return line;
+}
+
 // The screen as the terminal's presentation shows it, for the window as it is now.
-std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen) {
+std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& screen) {
+  const TerminalDisplay& display = shown.terminal;
+  const int markColour = shown.markColour != 0 ? shown.markColour : -1;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
@@ -64,13 +75,17 @@ std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& s
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
     CellGlyphs glyphs =
         display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
-    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height, glyphs),
-                             screen.palette);
+    CellPicture picture = composeCellPicture(screen, cells.width, cells.height, glyphs, markColour);
+    if (picture.fits)
+      bytes = cellPictureBytes(picture, screen.palette);
+    else  // the cursor waits on the row below the line
+      bytes = "\033[0m\033[H" + tooSmallLine(display) + "\033[2;1H";
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
-    int columns = cells.width > 1 ? cells.width - 1 : 1;
-    bytes = cellPictureText(composeCellPicture(screen, columns, cells.height, CellGlyphs::Ascii));
+    CellPicture picture = composeCellPicture(screen, cells.width - 1, cells.height,
+                                             CellGlyphs::Ascii, markColour);
+    bytes = picture.fits ? cellPictureText(picture) : tooSmallLine(display) + "\r\n";
   }
   return bytes;
 }

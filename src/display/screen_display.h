@@ -16,6 +16,9 @@
 struct ScreenDisplay {
   Console* console;  // the terminal the screen is shown on; null: none
   TerminalDisplay terminal;
+  // The colour of the marks, which an ASCII picture shows by a character of
+  // their own; 0: none.
+  std::uint8_t markColour = 0;
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode

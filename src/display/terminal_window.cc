@@ -40,6 +40,5 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
 }
 
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
-  return {narrowed(display.columns, tenthOf(columns), columns),
-          narrowed(std::int64_t{display.rows} - 1, tenthOf(rows), rows)};
+  return {narrowed(display.columns, 0, columns), narrowed(std::int64_t{display.rows} - 1, 0, rows)};
 }

@@ -31,7 +31,7 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
 
 // The columns and rows of a character-cell picture in the window, one row
 // left for the cursor: no more than `columns` x `rows`, the most the picture
-// can use, and no fewer than a tenth of those.
+// can use; 0 where the window has none.
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
 
 #endif
