@@ -70,7 +70,7 @@ const char* const texts[] = {"Generation", "f(B)", "0",   "10",  "20",  "30",  "
 struct SizeCase {
   int columns, rows;  // the window; the picture leaves its last row to the cursor
   Position at[20];    // in the order of `texts`
-  bool labelRow;      // the x labels have the picture's last row to themselves
+  bool labelRow = false;  // the x labels have the picture's last row to themselves
 };
 
 // Worked out from the layout rules with the frame's and the ticks' pixels

@@ -240,14 +240,26 @@ TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {
   closeChild(child);
 }
 
-TEST(TerminalPlot, WithOutputRedirectedNothingIsWritten) {
+// The output elsewhere, the input at the terminal: the question, the
+// picture and the giving back go to the controlling terminal, and nothing
+// to the output; the closing line is still the input's.
+TEST(TerminalPlot, WithOutputRedirectedThePlotIsOnTheControllingTerminal) {
   ChildOnPty child = startChildOnPty(plotOnTerminal, {}, true);
+  ASSERT_TRUE(waitFor(child.session, question));
+  type(child.session, "\033[?62;4;22c");
+  ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+  EXPECT_EQ(terminalModes(child).c_lflag & ECHO, 0u);
   type(child.session, "done\r");
   Ending ending = endChild(child);
   EXPECT_EQ(ending.status, 0);
-  EXPECT_EQ(ending.report, "mode not set, line [done]");
+  EXPECT_EQ(ending.report, "mode set, line [done]");
   EXPECT_EQ(readToEnd(child.output), "");
-  EXPECT_EQ(ending.shown.find('\033'), std::string::npos) << visible(ending.shown);
+  DecodedSixel decoded = decodeSixel(sixelOf(ending.shown));
+  ASSERT_EQ(decoded.error, "");
+  IndexedPicture expected = expectedScene(640, 480);
+  ASSERT_EQ(decoded.width, 640);
+  EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), decoded.pixels.begin()));
+  EXPECT_EQ(afterSixel(ending.shown), givenBack) << visible(afterSixel(ending.shown));
   EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
   closeChild(child);
 }

@@ -7,41 +7,74 @@
 #include "display/png_encoder.h"
 #include "display/reduced_picture.h"
 #include "display/sixel.h"
+#include "host/streams.h"
 
 namespace {
 
 std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& screen);
+
+// The controlling terminal's console, while a picture is shown there.
+Console controllingTerminal;
+
+// The console whose terminal shows the picture: the dialogue's when its
+// output is a terminal; when only its input is, the controlling terminal,
+// opened for the plot; otherwise none.
+Console* terminalConsole(Console& dialogue) {
+  if (dialogue.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue;
+  int stream = openControllingTerminal();
+  if (stream == noStream) return nullptr;
+  controllingTerminal = Console{};
+  openConsole(controllingTerminal, dialogue.inputFd, stream, dialogue.errorFd);
+  controllingTerminal.exitProcess = dialogue.exitProcess;
+  return &controllingTerminal;
+}
+
+// Closes the controlling terminal when it was opened for the picture.
+void closeShownOn(ScreenDisplay& display) {
+  if (display.shownOn == &controllingTerminal) {
+    flushOutput(controllingTerminal);
+    closeStream(controllingTerminal.outputFd);
+    controllingTerminal.outputFd = noStream;
+  }
+  display.shownOn = nullptr;
+}
 
 }  // namespace
 
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode) {
   if (mode == startupMode) {
     setVideoMode(screen, mode);
-    if (display.console != nullptr) giveTerminalBack(display.terminal, *display.console);
+    if (display.shownOn != nullptr) {
+      giveTerminalBack(display.terminal, *display.shownOn);
+      closeShownOn(display);
+    }
     return true;
   }
   if (mode != graphicsMode) return false;
-  // A screen shown on a console needs that console to be a terminal.
-  if (display.console != nullptr && !takeTerminal(display.terminal, *display.console)) {
-    screen.graphics = false;
-    return false;
+  if (display.console != nullptr && display.shownOn == nullptr) {
+    display.shownOn = terminalConsole(*display.console);
+    if (display.shownOn == nullptr ||
+        !takeTerminal(display.terminal, *display.shownOn, *display.console)) {
+      closeShownOn(display);
+      screen.graphics = false;
+      return false;
+    }
   }
   return setVideoMode(screen, mode);
 }
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.console == nullptr) return;
-  writeBytes(*display.console, pictureBytes(display, screen));
-  flushOutput(*display.console);
+  if (!screen.graphics || display.shownOn == nullptr) return;
+  writeBytes(*display.shownOn, pictureBytes(display, screen));
+  flushOutput(*display.shownOn);
 }
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.console == nullptr) return;
-  Console& console = *display.console;
-  while (!awaitInputOrRedraw(console)) {
-    if (!takeRedrawRequest(display.terminal, console)) continue;
-    writeBytes(console, pictureBytes(display, screen));
-    flushOutput(console);
+  if (!screen.graphics || display.shownOn == nullptr) return;
+  while (!awaitInputOrRedraw(*display.console)) {
+    if (!takeRedrawRequest(display.terminal, *display.shownOn)) continue;
+    writeBytes(*display.shownOn, pictureBytes(display, screen));
+    flushOutput(*display.shownOn);
   }
 }
 

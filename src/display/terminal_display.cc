@@ -96,17 +96,17 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
   return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
 }
 
-bool takeTerminal(TerminalDisplay& display, Console& console) {
+bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
   if (display.presentation != Presentation::None) return true;
-  int fd = console.outputFd;
+  int fd = shown.outputFd;
   TerminalModes saved{};
-  if (!console.outputIsTerminal || !saveTerminalModes(fd, saved)) return false;
+  if (!shown.outputIsTerminal || !saveTerminalModes(fd, saved)) return false;
   readWindowSize(display, fd);
-  flushOutput(console);  // the dialogue's text first
+  flushOutput(dialogue);  // the dialogue's text first
   const TerminalSetting setting = terminalSetting(terminalEnvironment());
   if (setting.dumb) {  // text only: its modes stay as they are
     display.presentation = choosePresentation(setting, false, false);
-    endOpenLine(console);
+    endOpenLine(shown);
     return true;
   }
 
@@ -117,20 +117,20 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   // closes the plot is still read line by line.
   const TerminalModes quiet = withoutEcho(saved);
   TerminalAnswers answers{};
-  if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
+  if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
     setTerminalModes(fd, withoutLineInput(quiet));
-    writeBytes(console, terminalQuestions);
-    writeBytes(console, takeOver);
-    flushOutput(console);
-    answers = awaitAnswers(console.inputFd);
+    writeBytes(shown, terminalQuestions);
+    writeBytes(shown, takeOver);
+    flushOutput(shown);
+    answers = awaitAnswers(dialogue.inputFd);
     setTerminalModes(fd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
-    if (!typed.empty() || endOfInput) returnTypedInput(console, typed, endOfInput);
+    if (!typed.empty() || endOfInput) returnTypedInput(dialogue, typed, endOfInput);
   } else {
     setTerminalModes(fd, quiet);
-    writeBytes(console, takeOver);
-    flushOutput(console);
+    writeBytes(shown, takeOver);
+    flushOutput(shown);
   }
   taken.cursorShown = answers.cursorMode != 2;
   if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
@@ -140,41 +140,41 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.keptPicture = display.presentation == Presentation::Kitty;
   setGiveBackBytes(giveBackBytes());
-  forgetOpenLine(console);  // the screen is cleared
+  forgetOpenLine(shown);  // the screen is cleared
   watchJobControl(quiet, takeOver);
   return true;
 }
 
-void giveTerminalBack(TerminalDisplay& display, Console& console) {
+void giveTerminalBack(TerminalDisplay& display, Console& shown) {
   if (display.presentation == Presentation::None) return;
   if (display.presentation == Presentation::PlainText) {  // nothing was changed
     display.presentation = Presentation::None;
     return;
   }
   display.presentation = Presentation::None;
-  writeBytes(console, endString);
-  if (taken.keptPicture) writeBytes(console, kittyTakeBack);
-  writeBytes(console, clearAndReset);
-  if (taken.cursorShown) writeBytes(console, showCursor);
-  flushOutput(console);  // a refused write ends the program; the exit hook restores
+  writeBytes(shown, endString);
+  if (taken.keptPicture) writeBytes(shown, kittyTakeBack);
+  writeBytes(shown, clearAndReset);
+  if (taken.cursorShown) writeBytes(shown, showCursor);
+  flushOutput(shown);  // a refused write ends the program; the exit hook restores
   releaseTerminal();
-  forgetOpenLine(console);
+  forgetOpenLine(shown);
 }
 
-bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
+bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;
   TerminalNotices notices = takeTerminalNotices();
   if (!notices.windowChanged && !notices.continued) return false;
   // A terminal that told its pixel size only when asked keeps its cell size.
   TerminalDisplay before = display;
-  readWindowSize(display, console.outputFd);
+  readWindowSize(display, shown.outputFd);
   if ((display.pixelWidth <= 0 || display.pixelHeight <= 0) && before.pixelWidth > 0 &&
       before.pixelHeight > 0) {
     display.pixelWidth = before.pixelWidth * display.columns / before.columns;
     display.pixelHeight = before.pixelHeight * display.rows / before.rows;
   }
-  writeBytes(console, clearForRedraw);  // a picture cut short ends first
+  writeBytes(shown, clearForRedraw);  // a picture cut short ends first
   return true;
 }
 
