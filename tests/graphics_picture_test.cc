@@ -250,14 +250,17 @@ TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
   }
 }
 
-TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
+TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
   struct Case {
     int rows, pixelWidth, pixelHeight;
     int width, height;
   };
   const Case cases[] = {
       {24, 0, 0, 640, 480},        // size not told: full size
-      {40, 1280, 1024, 640, 480},  // room enough
+      {40, 1000, 800, 640, 480},   // room enough, not twice
+      {40, 1280, 1024, 1280, 960}, // 1024 less a row of 25 holds 480 twice: twice the size
+      {30, 2000, 1500, 1920, 1440},  // three times
+      {24, 1279, 2000, 640, 480},  // twice as high but not twice as wide
       {25, 800, 500, 640, 480},    // 500 less a 20-pixel row leaves 480
       {24, 800, 480, 608, 456},    // 480 less a row: 460, in bands of 6: 456; 456·4/3 = 608
       {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
@@ -266,7 +269,9 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
       {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
       {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
       {1, 640, 480, 64, 48},       // the one row is the cursor's
-      {24, 65535, 65535, 640, 480}, {65535, 65535, 65535, 640, 480}, {24, 999999, 999999, 640, 480},
+      // At most four times.
+      {24, 65535, 65535, 2560, 1920}, {65535, 65535, 65535, 2560, 1920},
+      {24, 999999, 999999, 2560, 1920},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};

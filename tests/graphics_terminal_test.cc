@@ -24,11 +24,16 @@
 
 namespace {
 
+// The scene as a sixel picture of `width` x `height` shows it: reduced with
+// its texts at their own size, or enlarged by a whole factor.
 IndexedPicture expectedScene(int width, int height) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawTestScene(*screen);
-  return reducePicture(*screen, width, height, true);
+  if (width > screenWidth)
+    return enlargePicture(reducePicture(*screen, screenWidth, screenHeight, true),
+                          width / screenWidth);
+  return reduceKeepingTexts(*screen, width, height);
 }
 
 struct SixelCase {
@@ -49,9 +54,12 @@ const SixelCase sixelCases[] = {
     // Windows no picture fits: the smallest useful one, a tenth each way.
     {"window one pixel wide", {24, 80, 1, 480}, "\033[?62;4c", 64, 48, true},
     {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
-    // Absurdly large windows: the screen's own size.
-    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 640, 480, true},
-    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
+    // A window that holds the screen twice each way (1000 less a row of 25
+    // leaves 972): every pixel a block of 2 x 2.
+    {"window of twice the screen", {40, 80, 1300, 1000}, "\033[?62;4c", 1280, 960, true},
+    // Absurdly large windows: at most four times the screen.
+    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 2560, 1920, true},
+    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 2560, 1920, true},
 };
 
 TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {

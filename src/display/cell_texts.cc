@@ -177,6 +177,18 @@ TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
   return fit;
 }
 
+std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) {
+  Order order = importanceOrder(texts);
+  std::vector<RankedText> ranked;
+  for (std::size_t i : order.texts) {
+    TextKind kind = order.kinds[i];
+    ranked.push_back({i, kind == TextKind::RowLabel      ? TextRole::RowLabel
+                         : kind == TextKind::ColumnLabel ? TextRole::ColumnLabel
+                                                         : TextRole::Title});
+  }
+  return ranked;
+}
+
 LabelBands labelBands(const std::vector<PlacedText>& texts) {
   Order order = importanceOrder(texts);
   LabelBands bands{-1, -1, -1};

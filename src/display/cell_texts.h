@@ -2,6 +2,8 @@
 #ifndef VARNIX_DISPLAY_CELL_TEXTS_H
 #define VARNIX_DISPLAY_CELL_TEXTS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "display/cell_picture.h"
@@ -29,5 +31,18 @@ struct LabelBands {
   int columnRight, columnLength;
 };
 LabelBands labelBands(const std::vector<PlacedText>& texts);
+
+// The texts in the order placeTexts takes them: the ends of each row and
+// column of labels, their other labels by halving, the titles.
+enum class TextRole : std::uint8_t {
+  RowLabel,     // shares its y with another: a row of labels
+  ColumnLabel,  // shares its x with another: a column of labels
+  Title,        // shares neither
+};
+struct RankedText {
+  std::size_t index;  // into the screen's texts
+  TextRole role;
+};
+std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts);
 
 #endif

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "display/cell_texts.h"
 
 namespace {
 
@@ -75,4 +79,107 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& ac
     }
   }
   return picture;
+}
+
+namespace {
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom excluded
+};
+
+// The pixels of the screen that a text set, within its box: its ink.
+Box inkOf(const GraphicsScreen& screen, const PlacedText& text) {
+  Box ink{screenWidth, screenHeight, -1, -1};
+  for (int y = std::max<int>(text.y, 0); y < std::min(text.y + text.height, screenHeight); ++y)
+    for (int x = std::max<int>(text.x, 0); x < std::min(text.x + text.width, screenWidth); ++x) {
+      if (!screen.textPixels[static_cast<std::size_t>(y * screenWidth + x)]) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+             std::max(ink.bottom, y + 1)};
+    }
+  return ink;
+}
+
+// Where the reduction puts the start of a span of `length` screen pixels from
+// `start` so that its middle stays in place: floor(middle·reduced/span - length/2).
+int keptMiddle(int start, int length, int reduced, int span) {
+  std::int64_t twice = (std::int64_t{2} * start + length) * reduced - std::int64_t{length} * span;
+  std::int64_t divisor = std::int64_t{2} * span;
+  return static_cast<int>(twice >= 0 ? twice / divisor : -((-twice + divisor - 1) / divisor));
+}
+
+}  // namespace
+
+IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height) {
+  width = std::clamp(width, 1, screenWidth);
+  height = std::clamp(height, 1, screenHeight);
+  if (width == screenWidth && height == screenHeight)
+    return reducePicture(screen, width, height, true);
+  IndexedPicture picture = reducePicture(screen, width, height, false);
+  std::vector<bool> inked(picture.pixels.size(), false);  // the glyph pixels drawn so far
+  auto inkedNear = [&](int x, int y) {  // within a pixel of (x, y)
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
+        if (inked[static_cast<std::size_t>(ny * width + nx)]) return true;
+    return false;
+  };
+  // Whether the text's glyphs, moved by (dx, dy), lie whole in the picture
+  // and clear of those drawn so far.
+  auto fits = [&](const Box& ink, int dx, int dy) {
+    if (ink.left + dx < 0 || ink.top + dy < 0 || ink.right + dx > width ||
+        ink.bottom + dy > height)
+      return false;
+    for (int y = ink.top; y < ink.bottom; ++y)
+      for (int x = ink.left; x < ink.right; ++x)
+        if (screen.textPixels[static_cast<std::size_t>(y * screenWidth + x)] &&
+            inkedNear(x + dx, y + dy))
+          return false;
+    return true;
+  };
+  for (const RankedText& ranked : textsByImportance(screen.texts)) {
+    const PlacedText& text = screen.texts[ranked.index];
+    Box ink = inkOf(screen, text);
+    if (ink.right < 0) continue;  // nothing of it on the screen
+    int dx = keptMiddle(text.x, text.width, width, screenWidth) - text.x;
+    int dy = keptMiddle(text.y, text.height, height, screenHeight) - text.y;
+    // Where it would touch another, it moves away from the picture's middle,
+    // by as little as clears it: a label of a column sideways, of a row up or
+    // down, a title along the axis it lies farther out on.
+    const int fromMiddleX = 2 * text.x + text.width - screenWidth;
+    const int fromMiddleY = 2 * text.y + text.height - screenHeight;
+    const bool across =
+        ranked.role == TextRole::ColumnLabel ||
+        (ranked.role == TextRole::Title &&
+         std::abs(fromMiddleX) * screenHeight >= std::abs(fromMiddleY) * screenWidth);
+    const int step = across ? (fromMiddleX < 0 ? -1 : 1) : (fromMiddleY < 0 ? -1 : 1);
+    const int most = across ? text.width : text.height;
+    int moved = 0;
+    while (moved <= most &&
+           !fits(ink, dx + (across ? moved * step : 0), dy + (across ? 0 : moved * step)))
+      ++moved;
+    if (moved > most) continue;  // left out
+    if (across)
+      dx += moved * step;
+    else
+      dy += moved * step;
+    for (int y = ink.top; y < ink.bottom; ++y)
+      for (int x = ink.left; x < ink.right; ++x) {
+        auto index = static_cast<std::size_t>(y * screenWidth + x);
+        if (!screen.textPixels[index]) continue;
+        auto at = static_cast<std::size_t>((y + dy) * width + x + dx);
+        picture.pixels[at] = screen.pixels[index];
+        inked[at] = true;
+      }
+  }
+  return picture;
+}
+
+IndexedPicture enlargePicture(const IndexedPicture& picture, int factor) {
+  factor = std::max(factor, 1);
+  IndexedPicture large{picture.width * factor, picture.height * factor, {}};
+  large.pixels.resize(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height));
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x)
+      large.pixels[static_cast<std::size_t>(y * large.width + x)] =
+          picture.pixels[static_cast<std::size_t>((y / factor) * picture.width + x / factor)];
+  return large;
 }

@@ -46,6 +46,21 @@ int axisPixelOf(const PictureAxis& axis, int p);
 // as not drawn.
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText);
 
+// The screen reduced to `width` x `height` (each taken as 1 to the screen's
+// size) without its texts, which are then drawn on it at their own size,
+// every pixel of their glyphs as on the screen, each centred where the
+// reduction puts the middle of its box. The more important come first (as
+// in a character-cell picture); a text whose glyphs would come within a
+// pixel of those already drawn moves away from the picture's middle by as
+// little as clears them (a label of a column sideways, of a row up or down,
+// a title along the axis it lies farther out on), at most its own width or
+// height, or is left out, as is one that would not lie whole in the picture. At the screen's
+// own size it is the screen.
+IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height);
+
+// The picture with every pixel a `factor` x `factor` block.
+IndexedPicture enlargePicture(const IndexedPicture& picture, int factor);
+
 // The same with the screen shared out along each axis as given.
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
                              const PictureAxis& down, bool withText);

@@ -97,12 +97,17 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
   if (display.presentation == Presentation::Kitty) {
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
     PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
-    IndexedPicture picture = reducePicture(screen, size.width, size.height, true);
+    IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
     bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
+    IndexedPicture picture =
+        size.width > screenWidth
+            ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
+                             size.width / screenWidth)
+            : reduceKeepingTexts(screen, size.width, size.height);
     bytes = "\033[H";
-    bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
+    bytes += encodeSixel(picture, screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

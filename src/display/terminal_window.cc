@@ -7,6 +7,10 @@ namespace {
 // The sixel rows the terminal draws as one band, counted whole at the bottom.
 constexpr std::int64_t sixelBand = 6;
 
+// The largest whole factor a picture is enlarged by: 2560 x 1920 pixels for
+// the screen, more than the largest common window.
+constexpr std::int64_t maxEnlargement = 4;
+
 // A tenth of a size, but at least 1.
 int tenthOf(int size) {
   return size / 10 > 1 ? size / 10 : 1;
@@ -28,7 +32,10 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   const std::int64_t roomWidth = display.pixelWidth;
   const std::int64_t roomHeight =
       (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / sixelBand * sixelBand;
-  if (roomWidth >= width && roomHeight >= height) return {width, height};
+  if (roomWidth >= width && roomHeight >= height) {  // enlarged by a whole factor where it fits
+    const std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
+    return {static_cast<int>(factor * width), static_cast<int>(factor * height)};
+  }
   std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
   if (roomWidth * height <= roomHeight * width) {  // the width is the tighter limit
     fitWidth = roomWidth;

@@ -23,7 +23,8 @@ struct TerminalDisplay {
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is
 // smaller, but never below a tenth of the picture each way, where the frame
-// and the data still show; never larger than the picture.
+// and the data still show; where the window holds a whole multiple of the
+// picture (2, 3 or 4 times), enlarged by that factor.
 struct PictureSize {
   int width, height;
 };
