@@ -197,6 +197,7 @@ struct AnswerCase {
   bool answered, sixel;
   int pixelWidth, pixelHeight, cursorMode;
   std::string_view typed;
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;
 };
 
 const AnswerCase answerCases[] = {
@@ -214,6 +215,8 @@ const AnswerCase answerCases[] = {
     {"broken by a control byte", "\033[1\001\033[?6c", true, false, 0, 0, 0, "\033[1\001"},
     {"broken by an escape", "\033[12\033[?4c", true, true, 0, 0, 0, "\033[12"},
     {"nothing", "", false, false, 0, 0, 0, ""},
+    {"largest sixel", "\033[?2;0;1000;1000S\033[?62;4c", true, true, 0, 0, 0, "", 1000, 1000},
+    {"largest sixel not told", "\033[?2;3;0S\033[?62;4c", true, true, 0, 0, 0, ""},
 };
 
 TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
@@ -225,6 +228,8 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
     EXPECT_EQ(a.pixelHeight, c.pixelHeight) << c.what;
     EXPECT_EQ(a.cursorMode, c.cursorMode) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
+    EXPECT_EQ(a.sixelMaxWidth, c.sixelMaxWidth) << c.what;
+    EXPECT_EQ(a.sixelMaxHeight, c.sixelMaxHeight) << c.what;
   }
 }
 
@@ -234,7 +239,8 @@ TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
   auto same = [](const TerminalAnswers& a, const TerminalAnswers& b) {
     return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
-           a.cursorMode == b.cursorMode && a.typed == b.typed;
+           a.cursorMode == b.cursorMode && a.typed == b.typed &&
+           a.sixelMaxWidth == b.sixelMaxWidth && a.sixelMaxHeight == b.sixelMaxHeight;
   };
   for (const AnswerCase& c : answerCases) {
     const TerminalAnswers whole = readTerminalAnswers(c.bytes);
@@ -278,6 +284,19 @@ TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     EXPECT_EQ(size.width, c.width) << c.pixelWidth << "x" << c.pixelHeight;
     EXPECT_EQ(size.height, c.height) << c.pixelWidth << "x" << c.pixelHeight;
+  }
+  // No larger than the largest sixel picture the terminal told, but never
+  // smaller for it than the screen.
+  struct Limited {
+    int maxWidth, maxHeight;
+    int width;
+  };
+  const Limited limits[] = {{1000, 1000, 640}, {2000, 1000, 1280}, {1920, 1440, 1920},
+                            {4096, 4096, 2560}, {100, 100, 640}};
+  for (const Limited& l : limits) {
+    TerminalDisplay display{Presentation::Sixel, 60, 200, 3000, 2200, l.maxWidth, l.maxHeight};
+    EXPECT_EQ(fitPicture(display, screenWidth, screenHeight).width, l.width)
+        << l.maxWidth << "x" << l.maxHeight;
   }
 }
 

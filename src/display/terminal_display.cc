@@ -137,6 +137,8 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
     display.pixelWidth = answers.pixelWidth;
     display.pixelHeight = answers.pixelHeight;
   }
+  display.sixelMaxWidth = answers.sixelMaxWidth;
+  display.sixelMaxHeight = answers.sixelMaxHeight;
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.keptPicture = display.presentation == Presentation::Kitty;
   setGiveBackBytes(giveBackBytes());

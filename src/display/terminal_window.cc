@@ -33,7 +33,11 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   const std::int64_t roomHeight =
       (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / sixelBand * sixelBand;
   if (roomWidth >= width && roomHeight >= height) {  // enlarged by a whole factor where it fits
-    const std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
+    std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
+    if (display.sixelMaxWidth > 0 && display.sixelMaxHeight > 0)
+      factor = std::clamp<std::int64_t>(std::min(std::int64_t{display.sixelMaxWidth} / width,
+                                                 std::int64_t{display.sixelMaxHeight} / height),
+                                        1, factor);
     return {static_cast<int>(factor * width), static_cast<int>(factor * height)};
   }
   std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;

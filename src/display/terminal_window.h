@@ -18,13 +18,15 @@ struct TerminalDisplay {
   Presentation presentation;
   int rows, columns;            // the window in character cells
   int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;  // the largest sixel picture; 0: not told
 };
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is
 // smaller, but never below a tenth of the picture each way, where the frame
 // and the data still show; where the window holds a whole multiple of the
-// picture (2, 3 or 4 times), enlarged by that factor.
+// picture (2, 3 or 4 times), enlarged by that factor, as far as the largest
+// sixel picture the terminal told allows.
 struct PictureSize {
   int width, height;
 };
