@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace {
+#include "base/integer_division.h"
 
-int floorDivide(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+namespace {
 
 // A row of labels shares one y (the generation axis), a column of labels one
 // x (the frequency axis); a text that shares neither is a title.
@@ -120,7 +118,7 @@ void put(CellPicture& picture, std::vector<bool>& textNear, const PlacedText& te
 // from it, the lower first of two as near.
 std::vector<int> candidateRows(const CellPicture& picture, const PlacedText& text) {
   int height = text.height > 0 ? text.height : 1;
-  auto rowOf = [&](int y) { return floorDivide(axisPixelOf(picture.down, y), 4); };
+  auto rowOf = [&](int y) { return static_cast<int>(floorDivide(axisPixelOf(picture.down, y), 4)); };
   int top = rowOf(text.y), bottom = rowOf(text.y + height - 1);
   int middle = rowOf(text.y + (height - 1) / 2);
   std::vector<int> rows{middle};
@@ -152,7 +150,7 @@ TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
     int length = static_cast<int>(text.text.size());
     if (length == 0) continue;
     // Centred on the text's horizontal middle.
-    int centre = floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2);
+    int centre = static_cast<int>(floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2));
     int centred = centre - length / 2;
     std::vector<int> rows = candidateRows(picture, text);
     std::vector<int> shifts = candidateShifts(length);

@@ -7,18 +7,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/integer_division.h"
 #include "display/cell_texts.h"
 
 namespace {
 
-int floorDivide(std::int64_t a, std::int64_t b) {
-  return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b));
-}
-
 // The share's picture pixel that shows pixel p of its `span` screen pixels,
 // spread evenly over `pixels`: the last d with floor(d·span/pixels) <= p.
 int evenPixelOf(std::int64_t p, int pixels, int span) {
-  return -floorDivide(-(p + 1) * pixels, span) - 1;
+  return static_cast<int>(-floorDivide(-(p + 1) * pixels, span) - 1);
 }
 
 }  // namespace
@@ -34,7 +31,8 @@ PictureAxis splitAxis(int span, int pixels, int split, int firstPixels) {
 }
 
 int axisStart(const PictureAxis& a, int index) {
-  if (index < a.firstPixels || a.firstPixels == a.pixels) return static_cast<int>(std::int64_t{index} * a.split / a.firstPixels);
+  if (index < a.firstPixels || a.firstPixels == a.pixels)
+    return static_cast<int>(std::int64_t{index} * a.split / a.firstPixels);
   return a.split + static_cast<int>(std::int64_t{index - a.firstPixels} * (a.span - a.split) /
                                     (a.pixels - a.firstPixels));
 }
@@ -42,6 +40,18 @@ int axisStart(const PictureAxis& a, int index) {
 int axisPixelOf(const PictureAxis& a, int p) {
   if (p < a.split || a.firstPixels == a.pixels) return evenPixelOf(p, a.firstPixels, a.split);
   return a.firstPixels + evenPixelOf(p - a.split, a.pixels - a.firstPixels, a.span - a.split);
+}
+
+std::uint8_t majorityColour(const std::array<int, 16>& count) {
+  int best = 0, bestCount = 0;
+  for (int c = 1; c < 16; ++c) {
+    int n = count[static_cast<std::size_t>(c)];
+    if (n > 0 && n >= bestCount) {
+      best = c;
+      bestCount = n;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
 }
 
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText) {
@@ -66,16 +76,7 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& ac
           auto index = static_cast<std::size_t>(y * screenWidth + x);
           if (withText || !screen.textPixels[index]) ++count[screen.pixels[index]];
         }
-      int best = 0, bestCount = 0;  // the most frequent drawn colour; ties to the higher index
-      for (int c = 1; c < 16; ++c) {
-        int n = count[static_cast<std::size_t>(c)];
-        if (n > 0 && n >= bestCount) {
-          best = c;
-          bestCount = n;
-        }
-      }
-      picture.pixels[static_cast<std::size_t>(row * width + column)] =
-          static_cast<std::uint8_t>(best);
+      picture.pixels[static_cast<std::size_t>(row * width + column)] = majorityColour(count);
     }
   }
   return picture;
@@ -103,8 +104,7 @@ Box inkOf(const GraphicsScreen& screen, const PlacedText& text) {
 // `start` so that its middle stays in place: floor(middle·reduced/span - length/2).
 int keptMiddle(int start, int length, int reduced, int span) {
   std::int64_t twice = (std::int64_t{2} * start + length) * reduced - std::int64_t{length} * span;
-  std::int64_t divisor = std::int64_t{2} * span;
-  return static_cast<int>(twice >= 0 ? twice / divisor : -((-twice + divisor - 1) / divisor));
+  return static_cast<int>(floorDivide(twice, std::int64_t{2} * span));
 }
 
 }  // namespace

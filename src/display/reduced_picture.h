@@ -3,6 +3,7 @@
 #ifndef VARNIX_DISPLAY_REDUCED_PICTURE_H
 #define VARNIX_DISPLAY_REDUCED_PICTURE_H
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,8 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height
 // pixel of those already drawn moves away from the picture's middle by as
 // little as clears them (a label of a column sideways, of a row up or down,
 // a title along the axis it lies farther out on), at most its own width or
-// height, or is left out, as is one that would not lie whole in the picture. At the screen's
-// own size it is the screen.
+// height, or is left out, as is one that would not lie whole in the picture.
+// At the screen's own size it is the screen.
 IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height);
 
 // The picture with every pixel a `factor` x `factor` block.
@@ -64,5 +65,10 @@ IndexedPicture enlargePicture(const IndexedPicture& picture, int factor);
 // The same with the screen shared out along each axis as given.
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
                              const PictureAxis& down, bool withText);
+
+// The colour most pixels of a block have, by their counts per colour index:
+// colour 0 (nothing drawn) counts only where no other colour is; ties go to
+// the higher index.
+std::uint8_t majorityColour(const std::array<int, 16>& count);
 
 #endif

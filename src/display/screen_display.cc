@@ -1,6 +1,7 @@
 #include "display/screen_display.h"
 
 #include <string>
+#include <string_view>
 
 #include "display/cell_picture.h"
 #include "display/kitty_graphics.h"
@@ -10,6 +11,9 @@
 #include "host/streams.h"
 
 namespace {
+
+// A sixel picture is drawn from the cursor, put first at the top-left cell.
+constexpr std::string_view cursorToTopLeft = "\033[H";
 
 std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& screen);
 
@@ -106,7 +110,7 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
             ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
                              size.width / screenWidth)
             : reduceKeepingTexts(screen, size.width, size.height);
-    bytes = "\033[H";
+    bytes = cursorToTopLeft;
     bytes += encodeSixel(picture, screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
