@@ -45,6 +45,7 @@ bench: build
 	$(BUILD)/bench/varnix_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	if [ -x $(BUILD)/bench/varnix_bench_soft ]; then $(BUILD)/bench/varnix_bench_soft \
 	  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+	bench/whole_process $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
