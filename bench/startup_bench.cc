@@ -67,7 +67,6 @@ double startOnce(const char* program) {
   while (spawned && ::read(output.read, seen, sizeof seen) > 0) {
   }
   closeEnd(output.read);
-  closeEnd(input.read);
   int status = 0;
   if (spawned) ::waitpid(pid, &status, 0);
   return prompted ? std::chrono::duration<double>(end - start).count() : -1;
