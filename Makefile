@@ -8,17 +8,20 @@ PREFIX ?= $(HOME)/.local
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
+# The program carries its C++ runtime, which shortens its start-up; the
+# Debian package's uses the system's shared one, as Debian's packages do.
+LINKING := -DVARNIX_STATIC_RUNTIME=ON
 
 .PHONY: run test build program install package bench clean
 
 build:
-	cmake -S . -B $(BUILD) $(EVERY_PART) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(EVERY_PART) $(LINKING) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only the program, without the tests, benchmarks and tools or the libraries
 # they need; of the build's output only errors and warnings are shown.
 program:
-	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(LINKING) $(CMAKE_FLAGS) > /dev/null
 	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) --target varnix -- --no-print-directory 2>&1 | \
 	  { grep -v -e '^\[ *[0-9]*%\] ' || true; }
 
@@ -31,6 +34,7 @@ install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same files, in $(BUILD).
+package: LINKING := -DVARNIX_STATIC_RUNTIME=OFF
 package: program
 	cd $(BUILD) && cpack -G DEB
 
@@ -41,6 +45,7 @@ bench: build
 	$(BUILD)/bench/varnix_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	if [ -x $(BUILD)/bench/varnix_bench_soft ]; then $(BUILD)/bench/varnix_bench_soft \
 	  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+	bench/whole_process $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
