@@ -5,11 +5,12 @@ BUILD ?= build
 JOBS ?= 8
 CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
+WINDOWS_BUILD ?= build-windows
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
 
-.PHONY: run test build program install package bench clean
+.PHONY: run test build program install package windows bench clean
 
 build:
 	cmake -S . -B $(BUILD) $(EVERY_PART) $(CMAKE_FLAGS)
@@ -33,6 +34,14 @@ install: program
 # A Debian package of the same files, in $(BUILD).
 package: program
 	cd $(BUILD) && cpack -G DEB
+
+# The Windows program, cross-built with MinGW-w64, and its ZIP
+# (varnix-<version>-win64.zip), in a build folder of their own.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  $(PROGRAM_ONLY) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
