@@ -1,7 +1,7 @@
-// The Windows host's own parts, run as the Windows program runs (under wine
-// here): the arithmetic's precision, the console's Ctrl-Z and write pieces,
-// the texts of refused writes, lines with CR LF ends, and paths with
-// characters beyond ASCII.
+// The Windows host, run as the Windows program runs (under wine here): the
+// arithmetic's precision, the console's Ctrl-Z and write pieces, the texts of
+// refused writes, lines with CR LF ends, paths with characters beyond ASCII,
+// and the console's modes, code pages, events and timed reads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "console/messages.h"
 #include "host/files.h"
 #include "host/streams.h"
+#include "host/terminal.h"
 #include "host/windows_parts.h"
 
 namespace {
@@ -275,6 +278,155 @@ TEST(WindowsPaths, FilesInAFolderBeyondAscii) {
   EXPECT_FALSE(readRegularFile("NUL", 1024, read)) << "a device";
   EXPECT_FALSE(readRegularFile(std::string(bin + "\\\xff.fon"), 1024, read)) << "no UTF-8";
   std::filesystem::remove_all(root);
+}
+
+// The console itself: run with the standard streams a console (under a
+// pseudo-terminal, wine makes one), as the WindowsConsole test runs them.
+class WindowsConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(isTerminal(standardInput) && isTerminal(standardOutput))
+        << "the standard streams are no console";
+    input = GetStdHandle(STD_INPUT_HANDLE);
+    output = GetStdHandle(STD_OUTPUT_HANDLE);
+    GetConsoleMode(input, &inputMode);
+    GetConsoleMode(output, &outputMode);
+    inputCodePage = GetConsoleCP();
+    outputCodePage = GetConsoleOutputCP();
+    FlushConsoleInputBuffer(input);
+  }
+
+  // The modes and code pages as they were before the test.
+  void expectModesAsBefore(const char* when) {
+    DWORD in = 0, out = 0;
+    GetConsoleMode(input, &in);
+    GetConsoleMode(output, &out);
+    EXPECT_EQ(in, inputMode) << when;
+    EXPECT_EQ(out, outputMode) << when;
+    EXPECT_EQ(GetConsoleCP(), inputCodePage) << when;
+    EXPECT_EQ(GetConsoleOutputCP(), outputCodePage) << when;
+  }
+
+  void type(const std::vector<INPUT_RECORD>& records) {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()),
+                                   &written));
+    ASSERT_EQ(written, records.size());
+  }
+
+  static INPUT_RECORD key(wchar_t c, bool down = true) {
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = down;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.uChar.UnicodeChar = c;
+    return record;
+  }
+
+  static INPUT_RECORD event(WORD type) {
+    INPUT_RECORD record{};
+    record.EventType = type;
+    return record;
+  }
+
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  DWORD inputMode = 0;
+  DWORD outputMode = 0;
+  UINT inputCodePage = 0;
+  UINT outputCodePage = 0;
+};
+
+TEST_F(WindowsConsole, TheStreamsAreOneConsole) {
+  EXPECT_TRUE(sameTerminal(standardInput, standardOutput));
+  EXPECT_FALSE(sameTerminal(standardInput, 99));
+  WindowSize size = windowSize(standardOutput);
+  EXPECT_GT(size.rows, 0);
+  EXPECT_GT(size.columns, 0);
+  EXPECT_EQ(size.pixelWidth, 0);  // the console does not tell
+}
+
+TEST_F(WindowsConsole, ModesAndCodePagesComeBackExactly) {
+  TerminalModes saved{};
+  ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
+  const TerminalModes quiet = withoutEcho(saved);
+  setTerminalModes(standardOutput, withoutLineInput(quiet));
+  DWORD in = 0, out = 0;
+  GetConsoleMode(input, &in);
+  GetConsoleMode(output, &out);
+  EXPECT_EQ(in & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u);
+  EXPECT_EQ(in & (ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_WINDOW_INPUT),
+            DWORD{ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_WINDOW_INPUT});
+  EXPECT_EQ(out & ENABLE_VIRTUAL_TERMINAL_PROCESSING, DWORD{ENABLE_VIRTUAL_TERMINAL_PROCESSING});
+  EXPECT_EQ(GetConsoleOutputCP(), UINT{CP_UTF8});
+  setTerminalModes(standardOutput, quiet);
+  GetConsoleMode(input, &in);
+  EXPECT_EQ(in & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), DWORD{ENABLE_LINE_INPUT});
+
+  holdTerminal(standardOutput, saved, GiveBackBytes{});
+  watchJobControl(quiet, {});
+  releaseTerminal();
+  expectModesAsBefore("after the hold");
+  setTerminalModes(standardOutput, quiet);
+  setTerminalModes(standardOutput, saved);
+  expectModesAsBefore("set back");
+}
+
+TEST_F(WindowsConsole, AskedWithoutTermAndTheModeTriedIsPutBack) {
+  const char* term = std::getenv("TERM");
+  const std::string before = term != nullptr ? term : "";
+  _putenv("TERM=");
+  TerminalEnvironment environment = terminalEnvironment();
+  _putenv(("TERM=" + before).c_str());
+  // A console that takes escape sequences is asked what it can show, and
+  // gets the cell picture in UTF-8.
+  EXPECT_FALSE(environment.term.empty());
+  EXPECT_NE(environment.term, "dumb");
+  EXPECT_TRUE(environment.utf8);
+  expectModesAsBefore("after the try");
+}
+
+TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
+  TerminalModes saved{};
+  ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
+  const TerminalModes quiet = withoutEcho(saved);
+  setTerminalModes(standardOutput, quiet);
+  holdTerminal(standardOutput, saved, GiveBackBytes{});
+  watchJobControl(quiet, {});
+  // Events that give no character are passed over on the way to the size change.
+  type({event(FOCUS_EVENT), key(L'x', false), event(WINDOW_BUFFER_SIZE_EVENT), key(L'7')});
+  EXPECT_FALSE(awaitInputOrNotice(standardInput));
+  EXPECT_FALSE(awaitInputOrNotice(standardInput)) << "the notice stays until taken";
+  TerminalNotices notices = takeTerminalNotices();
+  EXPECT_TRUE(notices.windowChanged);
+  EXPECT_FALSE(notices.continued);
+  EXPECT_FALSE(takeTerminalNotices().windowChanged) << "taken once";
+  EXPECT_TRUE(awaitInputOrNotice(standardInput)) << "a key that types";
+  releaseTerminal();
+  expectModesAsBefore("after the plot");
+  FlushConsoleInputBuffer(input);
+}
+
+TEST_F(WindowsConsole, WithoutLineInputWhatIsTypedComesWithinTheWait) {
+  TerminalModes saved{};
+  ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
+  setTerminalModes(standardOutput, withoutLineInput(withoutEcho(saved)));
+  char buffer[64];
+  const auto start = std::chrono::steady_clock::now();
+  StreamRead nothing = readStream(standardInput, buffer, sizeof buffer, 100);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(nothing.length, 0u);
+  EXPECT_FALSE(nothing.ended);
+  EXPECT_GE(waited, std::chrono::milliseconds(90));
+  type({event(FOCUS_EVENT), key(L'a'), key(L'a', false), key(L'b'), key(L'\r')});
+  std::string typed;
+  for (int i = 0; i < 10 && typed.size() < 3; ++i) {
+    StreamRead read = readStream(standardInput, buffer, sizeof buffer, 100);
+    typed.append(buffer, read.length);
+  }
+  EXPECT_EQ(typed, "ab\r");
+  setTerminalModes(standardOutput, saved);
+  expectModesAsBefore("set back");
 }
 
 }  // namespace
