@@ -200,12 +200,18 @@ const ConsoleModes& modesOf(const TerminalModes& modes) {
   return *reinterpret_cast<const ConsoleModes*>(modes.state);
 }
 
+// Sets `mode`, or where the console refuses it, the mode without `optional`.
+void setMode(HANDLE console, DWORD mode, DWORD optional) {
+  if (!::SetConsoleMode(console, mode) && (mode & optional) != 0)
+    ::SetConsoleMode(console, mode & ~optional);
+}
+
 void setModes(int stream, const ConsoleModes& modes) {
-  if (modes.input) ::SetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), modes.inputMode);
-  HANDLE output = handleOf(stream);
-  // A console that lacks the newline mode still takes the others.
-  if (!::SetConsoleMode(output, modes.outputMode) && (modes.outputMode & DISABLE_NEWLINE_AUTO_RETURN))
-    ::SetConsoleMode(output, modes.outputMode & ~DWORD{DISABLE_NEWLINE_AUTO_RETURN});
+  // A console that lacks escape sequences as input, or the newline mode,
+  // still takes the other modes.
+  if (modes.input)
+    setMode(::GetStdHandle(STD_INPUT_HANDLE), modes.inputMode, ENABLE_VIRTUAL_TERMINAL_INPUT);
+  setMode(handleOf(stream), modes.outputMode, DISABLE_NEWLINE_AUTO_RETURN);
   if (::GetConsoleCP() != modes.inputCodePage) ::SetConsoleCP(modes.inputCodePage);
   if (::GetConsoleOutputCP() != modes.outputCodePage) ::SetConsoleOutputCP(modes.outputCodePage);
 }
