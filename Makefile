@@ -5,6 +5,7 @@ BUILD ?= build
 JOBS ?= 8
 CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
+WINDOWS_BUILD ?= build-windows
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
@@ -12,7 +13,7 @@ PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
 # Debian package's uses the system's shared one, as Debian's packages do.
 LINKING := -DVARNIX_STATIC_RUNTIME=ON
 
-.PHONY: run test build program install package bench clean
+.PHONY: run test build program install package windows bench clean
 
 build:
 	cmake -S . -B $(BUILD) $(EVERY_PART) $(LINKING) $(CMAKE_FLAGS)
@@ -37,6 +38,14 @@ install: program
 package: LINKING := -DVARNIX_STATIC_RUNTIME=OFF
 package: program
 	cd $(BUILD) && cpack -G DEB
+
+# The Windows program, cross-built with MinGW-w64, and its ZIP
+# (varnix-<version>-win64.zip), in a build folder of their own.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  $(PROGRAM_ONLY) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
