@@ -1,10 +1,6 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <set>
 
+#include "host/files.h"
 #include "plot/font.h"
 #include "plot/font_fnt.h"
 
@@ -15,7 +11,7 @@ constexpr std::uint64_t kNewHeaderPointer = 0x3C, kNewHeaderSize = 0x40;
 constexpr std::uint64_t kResourceTable = 0x24;  // in the new header
 constexpr unsigned kMaxAlignShift = 16;
 constexpr std::uint64_t kTypeInfoSize = 8, kNameInfoSize = 12;
-constexpr off_t kMaxFileSize = off_t{16} << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
 // The font resources of an executable in the 16-bit "NE" format: an old
 // header ("MZ") whose word at 0x3C leads to the new header, whose resource
@@ -59,14 +55,6 @@ bool readContainer(Bytes image, std::vector<RasterFont>& fonts) {
   }
 }
 
-// Closes the descriptor however the reading ends.
-struct OpenFile {
-  int fd;
-  ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image) {
@@ -82,22 +70,7 @@ std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image) {
 }
 
 std::vector<RasterFont> readFontFile(const char* path) {
-  // Opened without blocking, for a FIFO would wait for a writer, and without
-  // becoming our terminal; only a regular file is read: a FIFO, a device
-  // (the keyboard among them), a directory or a socket counts as missing.
-  const OpenFile file{::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  struct stat status {};
-  if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return {};
-  if (status.st_size > kMaxFileSize) return {};
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(status.st_size));
-  std::size_t done = 0;
-  while (done < image.size()) {  // a file that shrinks meanwhile is read as far as it goes
-    const ssize_t n = ::read(file.fd, image.data() + done, image.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {};
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  image.resize(done);
+  std::vector<std::uint8_t> image;
+  if (!readRegularFile(path, kMaxFileSize, image)) return {};
   return readFonts(image);
 }

@@ -110,6 +110,10 @@ void outputText(GraphicsScreen& screen, std::string_view text);
 // waits for the line that closes the plot.
 void showScreen(GraphicsScreen& screen);
 
+// Returns when the line that closes the plot can be read, having sent the
+// picture again whenever a stop and continue or a window change asked for it.
+void awaitClosingLine(GraphicsScreen& screen);
+
 inline std::uint8_t pixelAt(const GraphicsScreen& screen, int x, int y) {
   return screen.pixels[static_cast<std::size_t>(y * screenWidth + x)];
 }

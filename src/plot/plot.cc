@@ -27,6 +27,7 @@ void drawPlotWindow(GraphicsScreen& screen, Console& console, const PlotPoints& 
   drawAxes(screen, l.areaLeft, l.areaRight, l.frameBottom, l.areaTop, l.areaBottom, l.frameLeft);
   drawDataPoints(screen, l.dataColour, points, count, markHalfSize, joinFlag);
   showScreen(screen);
+  awaitClosingLine(screen);
   readLine(console, inputLine::waitLine, {});
   setVideoMode(screen, startupMode);
 }

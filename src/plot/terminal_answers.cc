@@ -125,30 +125,27 @@ TerminalAnswers readTerminalAnswers(std::string_view bytes) {
   return finishAnswers(reader);
 }
 
-std::string editAsTerminal(std::string_view typed, const termios& modes, bool& endOfInput) {
-  auto is = [&](char c, int key) {
-    auto u = static_cast<cc_t>(c);
-    return u == modes.c_cc[key] && u != _POSIX_VDISABLE;
-  };
+std::string editAsTerminal(std::string_view typed, const TerminalKeys& keys, bool& endOfInput) {
+  auto is = [](char c, int key) { return key != noKey && static_cast<unsigned char>(c) == key; };
   std::string lines;
   std::size_t lineStart = 0;  // where the line being typed begins in `lines`
   endOfInput = false;
   for (char c : typed) {
     // An end-of-file key pressed before the terminal was switched reaches a
     // byte-by-byte read as a NUL, the way the system keeps it in the line.
-    if (is(c, VEOF) || c == '\0') {
+    if (is(c, keys.endOfFile) || c == '\0') {
       if (lines.size() == lineStart) {  // on an empty line: the end of the input
         endOfInput = true;
         break;
       }
       lineStart = lines.size();  // inside a line: what was typed is handed over
-    } else if (is(c, VERASE)) {
+    } else if (is(c, keys.erase)) {
       if (lines.size() > lineStart) lines.pop_back();
-    } else if (is(c, VKILL)) {
+    } else if (is(c, keys.kill)) {
       lines.resize(lineStart);
     } else {
       lines += c;
-      if (c == '\n' || is(c, VEOL)) lineStart = lines.size();
+      if (c == '\n' || is(c, keys.endOfLine)) lineStart = lines.size();
     }
   }
   return lines;

@@ -3,11 +3,10 @@
 #ifndef VARNIX_PLOT_TERMINAL_ANSWERS_H
 #define VARNIX_PLOT_TERMINAL_ANSWERS_H
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <string>
 #include <string_view>
+
+#include "host/terminal.h"
 
 // The questions: is the cursor shown (mode 25), the window's size in pixels,
 // the PNG graphics protocol (the query of kitty_graphics.h), and the primary
@@ -41,11 +40,11 @@ TerminalAnswers finishAnswers(AnswerReader& reader);
 // All the bytes received in one piece.
 TerminalAnswers readTerminalAnswers(std::string_view bytes);
 
-// What line-by-line input with the given modes would have made of bytes
+// What line-by-line input with the given keys would have made of bytes
 // typed while the terminal was read byte by byte: the erase and kill keys
 // edit the line being typed, and the end-of-file key at the start of a line
 // ends the input (`endOfInput`; nothing after it counts). A NUL counts as
 // the end-of-file key, which is how one pressed before the switch arrives.
-std::string editAsTerminal(std::string_view typed, const termios& modes, bool& endOfInput);
+std::string editAsTerminal(std::string_view typed, const TerminalKeys& keys, bool& endOfInput);
 
 #endif

@@ -4,11 +4,10 @@
 #ifndef VARNIX_PLOT_TERMINAL_DISPLAY_H
 #define VARNIX_PLOT_TERMINAL_DISPLAY_H
 
-#include <signal.h>
-
 #include <cstdint>
 
 #include "console/console.h"
+#include "host/terminal.h"
 
 enum class Presentation : std::uint8_t {
   None,        // the terminal is the dialogue's
@@ -25,7 +24,7 @@ struct TerminalSetting {
   bool utf8;  // the character set of the locale (LC_ALL, LC_CTYPE, LANG) is UTF-8
 };
 
-TerminalSetting environmentSetting();
+TerminalSetting terminalSetting(const TerminalEnvironment& environment);
 
 // The one place the presentation is chosen: from the setting, and for a
 // terminal that was asked, from whether its answers offer the kitty graphics
@@ -46,15 +45,16 @@ bool takeTerminal(TerminalDisplay& display, Console& console);
 // Clears the screen and gives the terminal back as it was before takeTerminal.
 void giveTerminalBack(TerminalDisplay& display, Console& console);
 
-// While the terminal is taken, a stop from the keyboard (SIGTSTP) gives it
-// back as it was before the program stops, and takes it again when the
-// program continues; that, and a change of the window's size (SIGWINCH), ask
-// for the picture again. True, with the window's new size read and the
-// screen cleared, when it is to be sent again; the request is then taken.
+// While the terminal is taken, a stop from the keyboard gives it back as it
+// was before the program stops, and takes it again when the program
+// continues; that, and a change of the window's size, ask for the picture
+// again. True, with the window's new size read and the screen cleared, when
+// it is to be sent again; the request is then taken.
 bool takeRedrawRequest(TerminalDisplay& display, Console& console);
 
-// The signals that can ask for the picture again.
-sigset_t redrawSignals();
+// Waits until the console's next line can be read; false when the picture
+// may have been asked for again first (takeRedrawRequest tells).
+bool awaitInputOrRedraw(Console& console);
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is

@@ -14,25 +14,12 @@ namespace {
 
 std::string pictureBytes(const GraphicsScreen& screen);
 
-// Between waits for the line that closes the plot: the picture again after a
-// stop and continue or a window change.
-void redrawWhenAsked(void* context) {
-  GraphicsScreen& screen = *static_cast<GraphicsScreen*>(context);
-  if (!screen.graphics || screen.console == nullptr) return;
-  if (!takeRedrawRequest(screen.display, *screen.console)) return;
-  writeBytes(*screen.console, pictureBytes(screen));
-  flushOutput(*screen.console);
-}
-
 }  // namespace
 
 bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
   if (mode == startupMode) {
     screen.graphics = false;
-    if (screen.console != nullptr) {
-      screen.console->beforeWait = nullptr;
-      giveTerminalBack(screen.display, *screen.console);
-    }
+    if (screen.console != nullptr) giveTerminalBack(screen.display, *screen.console);
     return true;
   }
   if (mode != graphicsMode) return false;
@@ -42,11 +29,6 @@ bool setVideoMode(GraphicsScreen& screen, std::int16_t mode) {
     return false;
   }
   screen.graphics = true;
-  if (screen.console != nullptr) {
-    screen.console->beforeWait = redrawWhenAsked;
-    screen.console->beforeWaitContext = &screen;
-    screen.console->wakeSignals = redrawSignals();
-  }
   screen.pixels.fill(0);
   screen.textPixels.reset();
   screen.texts.clear();
@@ -61,6 +43,16 @@ void showScreen(GraphicsScreen& screen) {
   if (!screen.graphics || screen.console == nullptr) return;
   writeBytes(*screen.console, pictureBytes(screen));
   flushOutput(*screen.console);
+}
+
+void awaitClosingLine(GraphicsScreen& screen) {
+  if (!screen.graphics || screen.console == nullptr) return;
+  Console& console = *screen.console;
+  while (!awaitInputOrRedraw(console)) {
+    if (!takeRedrawRequest(screen.display, console)) continue;
+    writeBytes(console, pictureBytes(screen));
+    flushOutput(console);
+  }
 }
 
 namespace {
