@@ -46,6 +46,15 @@
     waiters.push(resolve);
     if (ms >= 0) setTimeout(resolve, ms);
   });
+  // The program waits for what the user types (not for the terminal's
+  // answers, which it waits for only a moment): shown on the page's body.
+  let waitCount = 0;
+  const waitForKeys = async () => {
+    document.body.dataset.input = 'waiting';
+    document.body.dataset.waits = ++waitCount;
+    await nextEvent(-1);
+    delete document.body.dataset.input;
+  };
   const deliver = (item) => {
     queue.push(item);
     wake();
@@ -167,7 +176,7 @@
       const deadline = performance.now() + waitMs;
       while (queue.length === 0) {
         if (waitMs === 0) return new Uint8Array(0);
-        if (waitMs < 0) { await nextEvent(-1); continue; }
+        if (waitMs < 0) { await waitForKeys(); continue; }
         const left = deadline - performance.now();
         if (left <= 0) return new Uint8Array(0);
         await nextEvent(left);
@@ -182,7 +191,7 @@
       for (;;) {
         if (queue.length > 0) return true;
         if (noticed && windowChanged) return false;
-        await nextEvent(-1);
+        await waitForKeys();
       }
     },
     setModes(withEcho, withLineInput) {
@@ -232,6 +241,11 @@
       onAbort: () => finish('Varnix has stopped on an internal fault.'),
     });
   }
+
+  // The program's exit ends its call stack by throwing; nothing went wrong.
+  const isExit = (e) => e && e.name === 'ExitStatus';
+  window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
+  window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
 
   term.focus();
   start();
