@@ -11,8 +11,10 @@ set(uses_base base)
 set(uses_host base host)
 set(uses_console base host console)
 set(uses_model base model)
-set(uses_plot base host console plot)
-set(uses_driver base host console model plot driver)
+set(uses_graphics base host graphics)
+set(uses_display base host console graphics display)
+set(uses_plot base host console graphics display plot)
+set(uses_driver base host console model graphics display plot driver)
 
 # Headers of the compiler, not of the system: the vector instructions.
 set(compiler_headers immintrin.h)

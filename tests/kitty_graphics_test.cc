@@ -1,12 +1,12 @@
 // The PNG graphics protocol: the answer that selects it, the size in cells,
 // and the chunks a picture is sent in.
-#include "plot/kitty_graphics.h"
+#include "display/kitty_graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plot/terminal_answers.h"
+#include "display/terminal_answers.h"
 #include "support/kitty_stream.h"
 #include "support/text.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/messages.h"
-#include "plot/terminal_answers.h"
+#include "display/terminal_answers.h"
 #include "support/console_capture.h"
 #include "support/text.h"
 

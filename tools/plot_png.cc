@@ -8,8 +8,8 @@
 #include <iostream>
 #include <memory>
 
-#include "plot/png_encoder.h"
-#include "support/in_process.h"
+#include "display/png_encoder.h"
+#include "driver/in_process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

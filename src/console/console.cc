@@ -183,6 +183,15 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   reportRefusedWrites();
 }
 
+void endOpenLine(Console& console) {
+  if (console.openLine) append(console, lineBreak);
+  console.openLine = false;
+}
+
+void forgetOpenLine(Console& console) {
+  console.openLine = false;
+}
+
 bool inputWaiting(const Console& console) {
   return console.inputStart != console.inputEnd || console.inputEnded ||
          console.inputEndsWithBuffer;

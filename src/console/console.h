@@ -68,6 +68,13 @@ void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput 
 
 bool bothTerminal(const Console& console);
 
+// Ends the line of the last record when it is still open, so that what
+// follows starts on a line of its own.
+void endOpenLine(Console& console);
+
+// The screen was cleared by someone else: no line of the dialogue is open.
+void forgetOpenLine(Console& console);
+
 // Does the reader hold bytes not yet taken, or know that the input has
 // ended? Then the next readLine does not wait for the input.
 bool inputWaiting(const Console& console);

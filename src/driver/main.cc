@@ -8,7 +8,7 @@ SimulationState state;  // every field zero at program start
 
 int main() {
   openConsole(state.console, standardInput, standardOutput, standardError);
-  state.screen.console = &state.console;  // the plot is shown on the program's terminal
+  state.display.console = &state.console;  // the plot is shown on the program's terminal
   runDialogue(state);
   stopProgram(state.console);
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "display/terminal_answers.h"
+#include "display/terminal_display.h"
 #include "memory_files.h"
-#include "plot/terminal_answers.h"
-#include "plot/terminal_display.h"
 
 namespace {
 

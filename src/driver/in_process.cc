@@ -1,0 +1,23 @@
+#include "driver/in_process.h"
+
+#include "driver/dialogue.h"
+
+void throwProgramExit(int status) {
+  throw ProgramExit{status};
+}
+
+void startInProcess(SimulationState& state, int inputFd, int outputFd, int errorFd) {
+  state = SimulationState{};
+  openConsole(state.console, inputFd, outputFd, errorFd);
+  state.console.exitProcess = throwProgramExit;
+  state.display.console = nullptr;
+}
+
+int runInProcess(SimulationState& state, GenerationStep step) {
+  try {
+    runDialogue(state, step);
+    stopProgram(state.console);
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
