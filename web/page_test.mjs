@@ -1,4 +1,4 @@
-// The page in headless Chromium, opened from disk: the README session typed
+// The page in headless Chromium, opened from disk: the README's dialogue typed
 // key by key as a person would, every screenful of the dialogue compared
 // with what the Linux program writes for the same lines, the plot from the
 // menu checked by its pixels, redrawn when the page is resized and closed
@@ -42,10 +42,10 @@ const check = (ok, what) => {
   return ok;
 };
 
-// The README session. `plot`: this line is read by the plot's wait, with
-// the picture on the screen; `correct`: typed with one wrong last key,
-// erased with Backspace.
-const session = [
+// The README's dialogue, with a plot from the menu. `plot`: this line is
+// read by the plot's wait, with the picture on the screen; `correct`: typed
+// with one wrong last key, erased with Backspace.
+const dialogue = [
   { line: '0290196', correct: true },
   { line: '0.5000 1000 1.0000 0.9000 0.8000 0.0000' },
   { line: '' },       // the run begins with the column header
@@ -62,7 +62,7 @@ const session = [
 // What the Linux program writes to standard output with the first k lines
 // as its input: all it writes before it reads line k + 1.
 const linuxOutput = (k) => {
-  const input = session.slice(0, k).map((s) => `${s.line}\n`).join('');
+  const input = dialogue.slice(0, k).map((s) => `${s.line}\n`).join('');
   const run = spawnSync(resolve(linuxProgram), [], { input });
   if (run.error) throw run.error;
   return run.stdout.toString('latin1');
@@ -215,14 +215,14 @@ try {
   let count0 = 0;
   let before = '';
   let previousWasPlot = false;
-  for (let k = 0; k <= session.length; ++k) {
-    const step = session[k];
-    if (k < session.length) await waitForProgram(count0);
+  for (let k = 0; k <= dialogue.length; ++k) {
+    const step = dialogue[k];
+    if (k < dialogue.length) await waitForProgram(count0);
     else await waitForEnd();
     const after = linuxOutput(k);
     if (!after.startsWith(before)) check(false, `the Linux program's output grows with its input (line ${k})`);
     const view = await screen();
-    const finalRows = k === session.length ? 2 : 0;  // the page's own two rows after the program's end
+    const finalRows = k === dialogue.length ? 2 : 0;  // the page's own two rows after the program's end
     const want = expectedRows(before, after);
     if (step && step.plot) {
       check(want.length === 0, `line ${k + 1}: the Linux program writes nothing while the plot waits`);
@@ -233,9 +233,9 @@ try {
         console.log('  wanted:\n' + want.map((r) => `    |${r}|`).join('\n'));
         console.log('  shown:\n' + got.map((r) => `    |${r}|`).join('\n'));
       }
-      if (k > 0 && !previousWasPlot && !session[k - 1].plot) {
+      if (k > 0 && !previousWasPlot && !dialogue[k - 1].plot) {
         const echo = view.rows[view.cursor - finalRows - want.length - 1];
-        check(echo === session[k - 1].line, `line ${k}: "${session[k - 1].line}" echoed as typed`);
+        check(echo === dialogue[k - 1].line, `line ${k}: "${dialogue[k - 1].line}" echoed as typed`);
       }
     }
     if (k === 0) {
@@ -276,9 +276,9 @@ try {
     if (previousWasPlot) {
       const p = await shoot('page-after-plot.png');
       check(bounds(p, lightBlue).x1 < 0 && bounds(p, yellow).x1 < 0, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
-      if (session[k - 1].plot === 'menu') await page.setViewport(large);
+      if (dialogue[k - 1].plot === 'menu') await page.setViewport(large);
     }
-    if (k === session.length) {
+    if (k === dialogue.length) {
       const notice = view.rows[view.cursor - 1];
       check(view.rows[view.cursor - 2] === "", "a blank row between the program's last line and the page's notice");
       check(/Varnix has ended\. Press Enter to start it again\./.test(notice), `the page says the program has ended: "${notice}"`);
