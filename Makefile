@@ -13,7 +13,7 @@ PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
 # Debian package's uses the system's shared one, as Debian's packages do.
 LINKING := -DVARNIX_STATIC_RUNTIME=ON
 
-.PHONY: run test build program install package windows bench clean
+.PHONY: run test build program install package windows web bench clean
 
 build:
 	cmake -S . -B $(BUILD) $(EVERY_PART) $(LINKING) $(CMAKE_FLAGS)
@@ -46,6 +46,21 @@ windows:
 	  $(PROGRAM_ONLY) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
+# The program in one web page, build-web/varnix.html (opened from disk or
+# served as it is), and the same program for node, build-web-node/varnix.js
+# with its font beside it; with Debian's emscripten, node and npm.
+WEB_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	cmake -S . -B build-web $(WEB_FLAGS) -DVARNIX_WEB_TARGET=web $(CMAKE_FLAGS)
+	cmake -S . -B build-web-node $(WEB_FLAGS) -DVARNIX_WEB_TARGET=node $(CMAKE_FLAGS)
+	rm -f build-web/src/varnix.js build-web-node/src/varnix.js  # linked again: the pre-js may have changed
+	cmake --build build-web --target varnix -j $(JOBS) -- --no-print-directory
+	cmake --build build-web-node --target varnix -j $(JOBS) -- --no-print-directory
+	[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || (cd web && npm ci --no-audit --no-fund)
+	node web/build.mjs build-web/src/varnix.js build-web/varnix.html
+	cp build-web-node/src/varnix.js build-web-node/src/helvb.fon build-web-node/
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
