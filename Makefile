@@ -5,20 +5,24 @@ BUILD ?= build
 JOBS ?= 8
 CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
+WINDOWS_BUILD ?= build-windows
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
+# The program carries its C++ runtime, which shortens its start-up; the
+# Debian package's uses the system's shared one, as Debian's packages do.
+LINKING := -DVARNIX_STATIC_RUNTIME=ON
 
-.PHONY: run test build program install package bench clean
+.PHONY: run test build program install package windows web bench clean
 
 build:
-	cmake -S . -B $(BUILD) $(EVERY_PART) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(EVERY_PART) $(LINKING) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only the program, without the tests, benchmarks and tools or the libraries
 # they need; of the build's output only errors and warnings are shown.
 program:
-	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) --no-warn-unused-cli $(PROGRAM_ONLY) $(LINKING) $(CMAKE_FLAGS) > /dev/null
 	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) --target varnix -- --no-print-directory 2>&1 | \
 	  { grep -v -e '^\[ *[0-9]*%\] ' || true; }
 
@@ -34,8 +38,32 @@ install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same files, in $(BUILD).
+package: LINKING := -DVARNIX_STATIC_RUNTIME=OFF
 package: program
 	cd $(BUILD) && cpack -G DEB
+
+# The Windows program, cross-built with MinGW-w64, and its ZIP
+# (varnix-<version>-win64.zip), in a build folder of their own.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  $(PROGRAM_ONLY) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+
+# The program in one web page, build-web/varnix.html (opened from disk or
+# served as it is), and the same program for node, build-web-node/varnix.js
+# with its font beside it; with Debian's emscripten, node and npm.
+WEB_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	cmake -S . -B build-web $(WEB_FLAGS) -DVARNIX_WEB_TARGET=web $(CMAKE_FLAGS)
+	cmake -S . -B build-web-node $(WEB_FLAGS) -DVARNIX_WEB_TARGET=node $(CMAKE_FLAGS)
+	rm -f build-web/src/varnix.js build-web-node/src/varnix.js  # linked again: the pre-js may have changed
+	cmake --build build-web --target varnix -j $(JOBS) -- --no-print-directory
+	cmake --build build-web-node --target varnix -j $(JOBS) -- --no-print-directory
+	[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || (cd web && npm ci --no-audit --no-fund)
+	node web/build.mjs build-web/src/varnix.js build-web/varnix.html
+	cp build-web-node/src/varnix.js build-web-node/src/helvb.fon build-web-node/
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -44,6 +72,7 @@ bench: build
 	$(BUILD)/bench/varnix_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	if [ -x $(BUILD)/bench/varnix_bench_soft ]; then $(BUILD)/bench/varnix_bench_soft \
 	  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+	bench/whole_process $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

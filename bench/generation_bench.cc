@@ -1,4 +1,4 @@
-// One generation of N = 10000 from the same gene pool, fast and literal.
+// One generation from the same gene pool, fast and literal: N = 10000 unless named.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,17 +29,18 @@ void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProba
       N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The zygotes of one generation by each kernel alone, F = 0.5, W 1,.9,.8.
-void kernel(benchmark::State& bench, ZygoteKernel kernel) {
+// The zygotes of one generation by each kernel alone, W 1,.9,.8.
+void kernel(benchmark::State& bench, ZygoteKernel kernel, Real F) {
   if (!kernelRuns(kernel)) {
     bench.SkipWithError("this processor cannot run the kernel");
     return;
   }
-  const StateBounds bounds = stateBounds(0.5f, 0.5f, DeathProbability{0, 0.1f, 0.2f});
+  const StateBounds bounds = stateBounds(0.5f, F, DeathProbability{0, 0.1f, 0.2f});
+  const int draws = F > 0 ? 4 : 3;
   std::int32_t x = 290196;
   for (auto _ : bench) {
     GenotypeCounts zygotes{0, 0, 0}, survivors{0, 0, 0};
-    x = formZygoteRunBy(kernel, x, population, 4, bounds, zygotes, survivors);
+    x = formZygoteRunBy(kernel, x, population, draws, bounds, zygotes, survivors);
     benchmark::DoNotOptimize(zygotes);
     benchmark::DoNotOptimize(survivors);
   }
@@ -59,23 +60,25 @@ const int registered = [] {
       {"W .9,1,.9", {0.1f, 0, 0.1f}},
       {"W 1,.5,0", {0, 0.5f, 1}},
   };
-  // The literal step forms the same zygotes one draw after another.
-  benchmark::RegisterBenchmark("zygote kernel/F 0.5/literal", generation, literalRunGeneration,
-                               0.5f, DeathProbability{0, 0.1f, 0.2f}, population)
-      ->Unit(benchmark::kMicrosecond);
-  // Small populations, whose last block is short.
-  for (std::int32_t N : {10, 100, 257}) {
+  // Each kernel beside the literal step, which forms the same zygotes one
+  // draw after another; three draws a zygote without inbreeding, four with it.
+  for (Real F : {0.0f, 0.5f}) {
+    const std::string name = std::string("zygote kernel/F ") + (F > 0 ? "0.5/" : "0/");
+    benchmark::RegisterBenchmark((name + "literal").c_str(), generation, literalRunGeneration, F,
+                                 DeathProbability{0, 0.1f, 0.2f}, population)
+        ->Unit(benchmark::kMicrosecond);
+    for (ZygoteKernel k : zygoteKernels)
+      benchmark::RegisterBenchmark((name + kernelName(k)).c_str(), kernel, k, F)
+          ->Unit(benchmark::kMicrosecond);
+  }
+  // Smaller populations: the last block short, or the whole step only a few blocks.
+  for (std::int32_t N : {10, 100, 257, 1000}) {
     const std::string name = "generation/N " + std::to_string(N) + "/F 0.5/W 1,.9,.8";
     const GenerationStep fast = runGeneration, literal = literalRunGeneration;
     for (auto [model, step] : {std::pair{"/fast", fast}, {"/literal", literal}})
       benchmark::RegisterBenchmark((name + model).c_str(), generation, step, 0.5f,
                                    DeathProbability{0, 0.1f, 0.2f}, N)
           ->Unit(benchmark::kMicrosecond);
-  }
-  for (ZygoteKernel k : zygoteKernels) {
-    benchmark::RegisterBenchmark((std::string("zygote kernel/F 0.5/") + kernelName(k)).c_str(),
-                                 kernel, k)
-        ->Unit(benchmark::kMicrosecond);
   }
   for (Real F : {0.0f, 0.5f}) {
     for (const FitnessCase& w : fitness) {

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -531,6 +532,14 @@ TEST(FastestKernel, IsTheFastestThatTheProcessorRuns) {
   for (ZygoteKernel kernel : zygoteKernels)  // from the slowest
     if (kernelRuns(kernel)) fastest = kernel;
   EXPECT_EQ(fastestKernel(), fastest) << kernelName(fastestKernel());
+}
+
+// Run under an emulated processor model (tests/CMakeLists.txt), the kernel
+// that the model's instruction sets call for; elsewhere skipped.
+TEST(FastestKernel, IsTheOneTheEmulatedProcessorCallsFor) {
+  const char* expected = std::getenv("VARNIX_EXPECTED_KERNEL");
+  if (expected == nullptr) GTEST_SKIP() << "no emulated processor model";
+  EXPECT_STREQ(kernelName(fastestKernel()), expected);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "model/generation.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "model/generator.h"
 #include "model/history.h"
@@ -32,8 +33,14 @@ void formZygote(Population& population, GenotypeCounts& zygotes, GenotypeCounts&
   if (!(survival < death[genotype])) countGenotype(survivors, genotype);
 }
 
+// Bit for bit (memcpy rather than std::bit_cast, which not every C++20
+// library offers yet).
 bool sameValue(Real a, Real b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  std::uint32_t bitsA;
+  std::uint32_t bitsB;
+  std::memcpy(&bitsA, &a, sizeof bitsA);
+  std::memcpy(&bitsB, &b, sizeof bitsB);
+  return bitsA == bitsB;
 }
 
 // The bounds of this generation: the pool's anew, those of F and the death

@@ -6,9 +6,6 @@
 
 #include "model/population.h"
 
-// StateBounds (model/population.h) holds the comparisons of a generation
-// moved from draws to states.
-
 // The largest running state whose draw is at most `limit`, or below it; 0
 // when there is none (a limit below 2^-31, or NaN).
 std::int32_t boundAtMost(Real limit);
