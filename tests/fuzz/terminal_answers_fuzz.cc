@@ -15,7 +15,8 @@ namespace {
 bool same(const TerminalAnswers& a, const TerminalAnswers& b) {
   return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
          a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
-         a.cursorMode == b.cursorMode && a.typed == b.typed;
+         a.cursorMode == b.cursorMode && a.typed == b.typed &&
+         a.sixelMaxWidth == b.sixelMaxWidth && a.sixelMaxHeight == b.sixelMaxHeight;
 }
 
 // Whether `part` is `whole` with some bytes left out, in order.
@@ -44,12 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(whole.sixel <= whole.attributesAnswered, "sixel without the device attributes");
   require(whole.cursorMode >= 0 && whole.cursorMode <= 2, "a cursor mode not asked for");
   require(whole.pixelWidth >= 0 && whole.pixelHeight >= 0, "a negative window size");
+  require(whole.sixelMaxWidth >= 0 && whole.sixelMaxHeight >= 0, "a negative sixel size");
 
-  // Whatever size the answers give, a picture fits the screen and is never empty.
-  TerminalDisplay display{Presentation::Sixel, 24, 80, whole.pixelWidth, whole.pixelHeight};
+  // Whatever sizes the answers give, a picture is never empty, and it is the
+  // screen's size or less, or the screen enlarged by a whole factor of at
+  // most 4 and no larger than the terminal's largest sixel picture.
+  TerminalDisplay display{Presentation::Sixel, 24,  80, whole.pixelWidth, whole.pixelHeight,
+                          whole.sixelMaxWidth,   whole.sixelMaxHeight};
   PictureSize fit = fitPicture(display, 640, 480);
-  require(fit.width >= 1 && fit.width <= 640 && fit.height >= 1 && fit.height <= 480,
-          "a picture outside the screen's size");
+  require(fit.width >= 1 && fit.height >= 1, "an empty picture");
+  if (fit.width > 640 || fit.height > 480) {
+    require(fit.width % 640 == 0 && fit.width / 640 <= 4 && fit.height == fit.width / 640 * 480,
+            "a picture enlarged by no whole factor up to 4");
+    require(whole.sixelMaxWidth == 0 ||
+                (fit.width <= whole.sixelMaxWidth && fit.height <= whole.sixelMaxHeight),
+            "a picture larger than the terminal shows");
+  }
 
   const TerminalKeys keys{4, 0x7f, 0x15, noKey};
   bool endOfInput = false;
