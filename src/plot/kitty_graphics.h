@@ -36,13 +36,15 @@ struct CellPlacement {
 
 // The largest size in cells that keeps a `width` x `height` picture's shape
 // within the window less its last row, which stays for the cursor. Cells are
-// taken as twice as high as wide when the window's size in pixels is not known.
+// taken as twice as high as wide when the window's size in pixels is not
+// known or not sane (window_fit.h).
 CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height);
 
 // The size in pixels to send a `width` x `height` picture at: the window's
 // pixels under the cells where they are fewer, so that the picture is reduced
 // as a sixel picture is, keeping every one-pixel line, where a terminal's own
-// scaling down would drop some; otherwise the picture's own size.
+// scaling down would drop some, but never below a tenth of the picture each
+// way; otherwise the picture's own size.
 PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
                              int height);
 
