@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "plot/graphics.h"
-#include "plot/kitty_graphics.h"
-#include "plot/png_encoder.h"
-#include "plot/reduced_picture.h"
+#include "display/kitty_graphics.h"
+#include "display/png_encoder.h"
+#include "display/reduced_picture.h"
+#include "graphics/screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "plot/cell_picture.h"
-#include "plot/graphics.h"
+#include "display/cell_picture.h"
+#include "graphics/screen.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
 

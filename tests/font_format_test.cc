@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 #include "support/font_images.h"
 #include "support/program.h"
 

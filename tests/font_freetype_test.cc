@@ -2,7 +2,7 @@
 // the 18-pixel size and every glyph pixel the same as our reader's.
 #include <gtest/gtest.h>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 
 #ifdef VARNIX_HAVE_FREETYPE
 #include <ft2build.h>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 #include "support/font_images.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Where the plot font is looked for: the working folder, the program's own
 // folder, the installed font folder relative to the program's.
-#include "plot/font_search.h"
+#include "graphics/font_search.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 #include "support/program.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Selecting a registered font by option text, and the glyph drawn for a character.
 #include <gtest/gtest.h>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 
 namespace {
 

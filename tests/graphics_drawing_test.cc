@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 #include "support/graphics_scene.h"
 
 namespace {

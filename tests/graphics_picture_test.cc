@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "plot/cell_picture.h"
-#include "plot/graphics.h"
-#include "plot/reduced_picture.h"
-#include "plot/sixel.h"
-#include "plot/terminal_answers.h"
-#include "plot/terminal_display.h"
+#include "display/cell_picture.h"
+#include "display/reduced_picture.h"
+#include "display/sixel.h"
+#include "display/terminal_answers.h"
+#include "display/terminal_display.h"
+#include "graphics/screen.h"
 #include "support/graphics_scene.h"
 #include "support/sixel_decoder.h"
 

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "console/messages.h"
-#include "plot/graphics.h"
-#include "plot/reduced_picture.h"
+#include "display/reduced_picture.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "support/console_capture.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
@@ -253,12 +254,14 @@ TEST(TerminalPlot, WithOutputRedirectedNothingIsWritten) {
 
 TEST(TerminalPlot, OnAConsoleThatIsNoTerminalAPlotWritesNothing) {
   CapturedConsole captured = captureConsole("\n");
-  auto screen = newScreen(captured.console.get());
-  EXPECT_FALSE(setVideoMode(*screen, graphicsMode));
+  auto screen = newScreen();
+  ScreenDisplay display{captured.console.get(), {}};
+  EXPECT_FALSE(setDisplayMode(display, *screen, graphicsMode));
   drawTestScene(*screen);
-  showScreen(*screen);
+  showScreen(display, *screen);
+  awaitClosingLine(display, *screen);
   readLine(*captured.console, inputLine::waitLine, {});
-  EXPECT_TRUE(setVideoMode(*screen, startupMode));
+  EXPECT_TRUE(setDisplayMode(display, *screen, startupMode));
   EXPECT_EQ(capturedOutput(captured), "");
   for (std::uint8_t c : screen->pixels) ASSERT_EQ(c, 0);
   closeCapture(captured);

@@ -1,15 +1,24 @@
 # Reads every #include "..." of the program's sources and fails on one that
 # reaches a layer the including file's layer may not use: a layer uses only
-# itself and the layers below it.
+# itself and the layers below it. Outside host it also fails on a header of
+# the operating system: an #include <...> of a name ending in .h, other than
+# the compiler's own.
 #
 #   cmake -DSOURCE_DIR=<src folder> -P include_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(uses_base base)
-set(uses_console base console)
+set(uses_host base host)
+set(uses_console base host console)
 set(uses_model base model)
-set(uses_plot base console plot)
-set(uses_driver base console model plot driver)
+set(uses_graphics base host graphics)
+set(uses_display base host console graphics display)
+set(uses_plot base host console graphics display plot)
+set(uses_driver base host console model graphics display plot driver)
+
+# Headers of the compiler, not of the system: the vector instructions and
+# the processor's feature bits.
+set(compiler_headers immintrin.h cpuid.h)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -33,6 +42,14 @@ foreach(source IN LISTS sources)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*\\.h)>")
+      set(system_header ${CMAKE_MATCH_1})
+      if(NOT layer STREQUAL "host" AND NOT system_header IN_LIST compiler_headers)
+        message(SEND_ERROR "${source}:${number}: includes <${system_header}>: a system header outside host")
+        math(EXPR faults "${faults} + 1")
+      endif()
+      continue()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
       continue()
     endif()

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
 #include "support/program.h"

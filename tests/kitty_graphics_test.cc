@@ -1,12 +1,12 @@
 // The PNG graphics protocol: the answer that selects it, the size in cells,
 // and the chunks a picture is sent in.
-#include "plot/kitty_graphics.h"
+#include "display/kitty_graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plot/terminal_answers.h"
+#include "display/terminal_answers.h"
 #include "support/kitty_stream.h"
 #include "support/text.h"
 
@@ -91,10 +91,12 @@ TEST(KittyCells, WindowsOfEverySizeAndWrongPixelAnswers) {
       {"the largest window", 65535, 65535, 65535000, 65535000, 65535, 49151},
       // Cells of 1 x 2: 65535 columns are 65535 · 3/8 = 24575.6 rows.
       {"the largest window, pixels not told", 65535, 65535, 0, 0, 65535, 24576},
-      // Cells of 12500 x 41666 pixels, or of a 24th and an 80th of a pixel:
-      // wrong answers, taken as none, as in the first case of the table above.
+      // Cells of 12500 x 41666 pixels: a wrong answer, taken as none, as in
+      // the first case of the table above.
       {"six nines", 24, 80, 999999, 999999, 61, 23},
-      {"one pixel", 24, 80, 1, 1, 61, 23},
+      // Cells of an 80th by a 24th of a pixel, 0.3 as wide as high: 80
+      // columns are 24 rows wide, which hold 18 rows of the picture.
+      {"one pixel", 24, 80, 1, 1, 80, 18},
       {"one cell of six nines", 1, 1, 999999, 999999, 1, 1},
       {"no cells", 0, 0, 0, 0, 1, 1},
   };
@@ -118,7 +120,7 @@ TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
       {24, 80, 720, 432, {61, 23}, 549, 414},   // 61 · 9 and 23 · 18
       {24, 80, 1000, 432, {80, 23}, 640, 414},  // wider than the picture, not as high
       {24, 80, 80, 24, {61, 23}, 64, 48},       // 61 x 23 pixels: never below a tenth
-      {24, 80, 1, 1, {61, 23}, 640, 480},       // a wrong answer: as not told
+      {24, 80, 1, 1, {80, 18}, 64, 48},
       {24, 80, 999999, 999999, {61, 23}, 640, 480},
       {65535, 65535, 65535000, 65535000, {65535, 49151}, 640, 480},
   };

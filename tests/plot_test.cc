@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 #include "plot/plot_frame.h"
 #include "support/console_capture.h"
 #include "support/program.h"
@@ -40,12 +40,13 @@ using History = std::array<Real, plotGenerations>;
 struct PlotFixture {
   CapturedConsole captured;
   std::unique_ptr<GraphicsScreen> drawn = std::make_unique<GraphicsScreen>();
+  ScreenDisplay nowhere{};  // shown on no terminal
 
   explicit PlotFixture(std::string_view input = "\n") : captured(captureConsole(input)) {}
   ~PlotFixture() { closeCapture(captured); }
 
   void plot(const History& history, std::int32_t count) {
-    plotFrequency(*drawn, *captured.console, history, count);
+    plotFrequency(*drawn, nowhere, *captured.console, history, count);
   }
   const GraphicsScreen& screen() const { return *drawn; }
   std::uint8_t at(int x, int y) const { return pixelAt(*drawn, x, y); }

@@ -15,7 +15,8 @@
 #include <thread>
 
 #include "console/messages.h"
-#include "plot/graphics.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
 #include "support/terminal_plot.h"
@@ -128,10 +129,11 @@ TEST(TerminalEndings, TerminateGivesTheTerminalBackBeforeItsMessage) {
     ::setrlimit(RLIMIT_CORE, &noCore);
     auto console = std::make_unique<Console>();
     openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-    auto screen = newScreen(console.get());
-    setVideoMode(*screen, graphicsMode);
+    auto screen = newScreen();
+    ScreenDisplay display{console.get(), {}};
+    setDisplayMode(display, *screen, graphicsMode);
     drawTestScene(*screen);
-    showScreen(*screen);
+    showScreen(display, *screen);
     []() noexcept { allocate(); }();
     return 0;
   });

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "console/messages.h"
-#include "plot/graphics.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
 #include "support/terminal_plot.h"
@@ -29,13 +30,15 @@ int plotWithFontFile(const std::string& directory, int report) {
   if (::chdir(directory.c_str()) != 0) return 8;
   auto console = std::make_unique<Console>();
   openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  auto screen = newScreen(console.get());
-  setVideoMode(*screen, graphicsMode);
+  auto screen = newScreen();
+  ScreenDisplay display{console.get(), {}};
+  setDisplayMode(display, *screen, graphicsMode);
   int fonts = registerFonts(*screen, "helvb.fon");
-  showScreen(*screen);
+  showScreen(display, *screen);
+  awaitClosingLine(display, *screen);
   readLine(*console, inputLine::waitLine, {});
   std::string line(console->line, console->lineLength);
-  setVideoMode(*screen, startupMode);
+  setDisplayMode(display, *screen, startupMode);
   std::string text = "fonts " + std::to_string(fonts) + ", line [" + line + "]";
   return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
 }

@@ -1,25 +1,24 @@
 // Bytes typed while the terminal was read byte by byte, handed to the reader.
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <array>
 #include <string>
 
 #include "console/console.h"
 #include "console/messages.h"
-#include "plot/terminal_answers.h"
+#include "display/terminal_answers.h"
 #include "support/console_capture.h"
 #include "support/text.h"
 
 namespace {
 
-termios lineModes() {
-  termios modes{};
-  for (cc_t& c : modes.c_cc) c = _POSIX_VDISABLE;
-  modes.c_cc[VEOF] = 4;       // Ctrl-D
-  modes.c_cc[VERASE] = 0x7f;  // Backspace
-  modes.c_cc[VKILL] = 0x15;   // Ctrl-U
-  return modes;
+TerminalKeys lineModes() {
+  TerminalKeys keys{};
+  keys.endOfFile = 4;  // Ctrl-D
+  keys.erase = 0x7f;   // Backspace
+  keys.kill = 0x15;    // Ctrl-U
+  keys.endOfLine = noKey;
+  return keys;
 }
 
 TEST(EditAsTerminal, EraseKillAndEndOfFileAsLineInputWouldHaveThem) {

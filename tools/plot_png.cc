@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "plot/png_encoder.h"
+#include "display/png_encoder.h"
 #include "support/in_process.h"
 
 int main(int argc, char** argv) {

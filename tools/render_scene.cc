@@ -19,8 +19,10 @@
 #include <string>
 
 #include "console/messages.h"
-#include "plot/graphics.h"
-#include "plot/png_encoder.h"
+#include "display/png_encoder.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
+#include "graphics/screen_text.h"
 
 namespace {
 
@@ -96,11 +98,12 @@ int main(int argc, char** argv) {
   }
   bool show = std::string(argv[2]) == "--show";
   auto screen = std::make_unique<GraphicsScreen>();
+  ScreenDisplay display{};
   if (show) {
     openConsole(console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-    screen->console = &console;
+    display.console = &console;
   }
-  if (!setVideoMode(*screen, graphicsMode)) {
+  if (!setDisplayMode(display, *screen, graphicsMode)) {
     std::cerr << "the graphics mode cannot be set: output is not a terminal\n";
     return 1;
   }
@@ -108,9 +111,10 @@ int main(int argc, char** argv) {
   for (int number = 1; std::getline(scene, line); ++number)
     if (!drawLine(*screen, line, number)) return 1;
   if (show) {
-    showScreen(*screen);
+    showScreen(display, *screen);
+    awaitClosingLine(display, *screen);
     readLine(console, inputLine::waitLine, {});
-    setVideoMode(*screen, startupMode);
+    setDisplayMode(display, *screen, startupMode);
     return 0;
   }
   int scale = argc > 3 ? std::atoi(argv[3]) : 1;

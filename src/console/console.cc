@@ -1,15 +1,11 @@
 #include "console/console.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/select.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/streams.h"
 
 namespace {
 
@@ -18,27 +14,6 @@ constexpr std::string_view lineBreak = "\r\n";
 [[noreturn]] void endProcess(Console& console, int status) {
   if (console.exitProcess != nullptr) console.exitProcess(status);
   std::exit(status);
-}
-
-// write(2) until done; false when the system refuses the write.
-bool writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n > 0) {
-      data += n;
-      length -= static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      return true;  // merely short: not reported
-    } else if (errno == EINTR) {
-      continue;
-    } else if (errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, -1);
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 void append(Console& console, const char* data, std::size_t length) {
@@ -147,38 +122,6 @@ const char* errorText(ConsoleError error) {
   return "unknown error";
 }
 
-// Calls beforeWait with the wake signals held back, then waits for input
-// with them let through in the same step, so that one arriving after the
-// call still cuts the wait short. False when a signal did.
-bool awaitInput(Console& console) {
-  sigset_t previous;
-  ::sigprocmask(SIG_BLOCK, &console.wakeSignals, &previous);
-  console.beforeWait(console.beforeWaitContext);
-  fd_set readable;  // pselect rather than ppoll: POSIX, so on every system
-  FD_ZERO(&readable);
-  FD_SET(console.inputFd, &readable);
-  int ready = ::pselect(console.inputFd + 1, &readable, nullptr, nullptr, nullptr, &previous);
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return ready != -1 || errno != EINTR;
-}
-
-// A terminal without line input (non-canonical) and with VMIN 0 answers a
-// read with 0 bytes while nothing has been typed: no end of input yet.
-bool answersWithoutBytes(int fd) {
-  termios modes{};
-  return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0 && modes.c_cc[VMIN] == 0;
-}
-
-// Waits until the input can be read; false when it never can again (hung up).
-bool waitForInput(int fd) {
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, -1);
-    if (ready < 0 && errno == EINTR) continue;
-    return ready > 0 && (p.revents & POLLIN) != 0;
-  }
-}
-
 // Fills the input buffer; false at the end of the input.
 bool fillInput(Console& console) {
   if (console.inputEndsWithBuffer) console.inputEnded = true;  // end of file was typed
@@ -190,22 +133,14 @@ bool fillInput(Console& console) {
     console.inputEnd -= console.inputStart;
     console.inputStart = 0;
   }
-  for (;;) {
-    if (console.beforeWait != nullptr && !awaitInput(console)) continue;
-    ssize_t n = ::read(console.inputFd, console.input + console.inputEnd,
-                       sizeof console.input - console.inputEnd);
-    if (n > 0) {
-      console.inputEnd += static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    // Input that does not block, or a terminal that answers at once: wait
-    // for the line, unless the terminal has gone.
-    bool noByteYet = n < 0 ? errno == EAGAIN : answersWithoutBytes(console.inputFd);
-    if (noByteYet && waitForInput(console.inputFd)) continue;
+  StreamRead read = readStream(console.inputFd, console.input + console.inputEnd,
+                               sizeof console.input - console.inputEnd);
+  if (read.length == 0) {
     console.inputEnded = true;  // end of file, or a device that can no longer be read
     return false;
   }
+  console.inputEnd += read.length;
+  return true;
 }
 
 // Takes one line into console.line; false when no line is left.
@@ -241,13 +176,25 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   console.inputFd = inputFd;
   console.outputFd = outputFd;
   console.errorFd = errorFd;
-  console.inputIsTerminal = ::isatty(inputFd) == 1;
-  console.outputIsTerminal = ::isatty(outputFd) == 1;
+  console.inputIsTerminal = isTerminal(inputFd);
+  console.outputIsTerminal = isTerminal(outputFd);
   // A pipe whose reader has gone and a file that may grow no further refuse
-  // the write with an error, reported as any refused write; by default they
-  // would end the program by a signal, without the report.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  // the write with an error, reported as any refused write.
+  reportRefusedWrites();
+}
+
+void endOpenLine(Console& console) {
+  if (console.openLine) append(console, lineBreak);
+  console.openLine = false;
+}
+
+void forgetOpenLine(Console& console) {
+  console.openLine = false;
+}
+
+bool inputWaiting(const Console& console) {
+  return console.inputStart != console.inputEnd || console.inputEnded ||
+         console.inputEndsWithBuffer;
 }
 
 void writeBytes(Console& console, std::string_view bytes) {

@@ -2,8 +2,6 @@
 #ifndef VARNIX_CONSOLE_CONSOLE_H
 #define VARNIX_CONSOLE_CONSOLE_H
 
-#include <signal.h>
-
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -15,6 +13,7 @@ inline constexpr std::size_t recordCapacity = 132;  // writer's record buffer
 inline constexpr std::size_t lineCapacity = 132;    // reader's line buffer
 inline constexpr std::size_t terminalLineLimit = 130;
 
+// The streams are the host's (host/streams.h): 0, 1 and 2 the standard ones.
 struct Console {
   int inputFd;
   int outputFd;
@@ -23,12 +22,6 @@ struct Console {
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
-  // When set, called before each wait for input, with `wakeSignals` held
-  // back, and again whenever one of them cuts the wait short, so that the
-  // screen's owner can act on what the signal asked.
-  void (*beforeWait)(void* context);
-  void* beforeWaitContext;
-  sigset_t wakeSignals;
 
   // private
   char output[16384];  // output waiting for the next flush
@@ -46,7 +39,7 @@ struct Console {
   std::size_t lineTotal;    // characters of the whole line
 };
 
-// Binds the console to three descriptors and finds whether input and output
+// Binds the console to three streams and finds whether input and output
 // are the terminal.
 void openConsole(Console& console, int inputFd, int outputFd, int errorFd);
 
@@ -74,6 +67,17 @@ void flushOutput(Console& console);
 void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput = false);
 
 bool bothTerminal(const Console& console);
+
+// Ends the line of the last record when it is still open, so that what
+// follows starts on a line of its own.
+void endOpenLine(Console& console);
+
+// The screen was cleared by someone else: no line of the dialogue is open.
+void forgetOpenLine(Console& console);
+
+// Does the reader hold bytes not yet taken, or know that the input has
+// ended? Then the next readLine does not wait for the input.
+bool inputWaiting(const Console& console);
 
 // The first characters (at most lineCapacity) of the line readLine took last.
 inline std::string_view lineRead(const Console& console) {

@@ -124,7 +124,7 @@ MenuChoice runMenu(SimulationState& state) {
     }
     if (answer == startOver) return MenuChoice::StartOver;
     if (answer == showPlot) {
-      plotFrequency(state.screen, state.console, state.population.plotHistory,
+      plotFrequency(state.screen, state.display, state.console, state.population.plotHistory,
                     state.dialogue.generation - 1);
     } else if (answer == newFitness) {
       changeFitness(state);
@@ -178,7 +178,7 @@ void finishRun(SimulationState& state) {
   if (freqB == 1) writeMessage(console, message::fixation, values);
   if (freqB == 0) writeMessage(console, message::loss, values);
   readLine(console, inputLine::waitLine, {});
-  plotFrequency(state.screen, console, population.plotHistory, plotLength);
+  plotFrequency(state.screen, state.display, console, population.plotHistory, plotLength);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "base/real.h"
 #include "console/console.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "model/population.h"
-#include "plot/graphics.h"
 
 // The first column of the seed line: what the data line gives.
 using EntryMode = std::int32_t;
@@ -44,7 +45,8 @@ struct Dialogue {
 // when a run starts over.
 struct SimulationState {
   Console console;
-  GraphicsScreen screen;  // the plot's display, shown on the console's terminal
+  GraphicsScreen screen;  // the plot's raster
+  ScreenDisplay display;  // where the screen is shown: the console's terminal
   Population population;
   Dialogue dialogue;
 };

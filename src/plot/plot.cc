@@ -11,24 +11,27 @@ PlotPoint plotPoint(std::int32_t k, Real q) {
   return {l.areaLeft + l.pixelsPerGeneration * k, truncateToInteger(y)};
 }
 
-void plotFrequency(GraphicsScreen& screen, Console& console, PlotValues history,
-                   std::int32_t count) {
+void plotFrequency(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
+                   PlotValues history, std::int32_t count) {
   if (count > plotLayout.generations) count = plotLayout.generations;  // no lower bound
   PlotPoints points{};
   for (std::int32_t k = 1; k <= count; ++k) points[k - 1] = plotPoint(k, history[k - 1]);
-  drawPlotWindow(screen, console, points, count, plotLayout.markHalfSize, plotLayout.joinFlag);
+  drawPlotWindow(screen, display, console, points, count, plotLayout.markHalfSize,
+                 plotLayout.joinFlag);
 }
 
-void drawPlotWindow(GraphicsScreen& screen, Console& console, const PlotPoints& points,
-                    std::int32_t count, std::int32_t markHalfSize, char joinFlag) {
+void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
+                    const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
+                    char joinFlag) {
   const PlotLayout& l = plotLayout;
-  setVideoMode(screen, graphicsMode);
+  setDisplayMode(display, screen, graphicsMode);
   drawFrame(screen, l.frameLeft, l.frameTop, l.frameRight, l.frameBottom, l.frameColour);
   drawAxes(screen, l.areaLeft, l.areaRight, l.frameBottom, l.areaTop, l.areaBottom, l.frameLeft);
   drawDataPoints(screen, l.dataColour, points, count, markHalfSize, joinFlag);
-  showScreen(screen);
+  showScreen(display, screen);
+  awaitClosingLine(display, screen);
   readLine(console, inputLine::waitLine, {});
-  setVideoMode(screen, startupMode);
+  setDisplayMode(display, screen, startupMode);
 }
 
 void drawDataPoints(GraphicsScreen& screen, std::int32_t colour, const PlotPoints& points,

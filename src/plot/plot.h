@@ -9,7 +9,8 @@
 
 #include "base/real.h"
 #include "console/console.h"
-#include "plot/graphics.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "plot/plot_layout.h"
 
 inline constexpr std::size_t plotGenerations = plotLayout.generations;
@@ -25,17 +26,18 @@ struct PlotPoint {
 using PlotPoints = std::array<PlotPoint, plotGenerations>;
 
 // Plots the first `count` generations of the history (at most 60) on the
-// screen and returns when the user has closed the plot with a line read
-// from the console.
-void plotFrequency(GraphicsScreen& screen, Console& console, PlotValues history,
-                   std::int32_t count);
+// screen, shown on `display`, and returns when the user has closed the plot
+// with a line read from the console.
+void plotFrequency(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
+                   PlotValues history, std::int32_t count);
 
 // The screen position of generation k (1 to 60) with f[B] = q.
 PlotPoint plotPoint(std::int32_t k, Real q);
 
 // Switches to graphics, draws, waits for a line and switches back.
-void drawPlotWindow(GraphicsScreen& screen, Console& console, const PlotPoints& points,
-                    std::int32_t count, std::int32_t markHalfSize, char joinFlag);
+void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
+                    const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
+                    char joinFlag);
 
 // Discs at the points, joined by lines when the join flag is Y or y.
 void drawDataPoints(GraphicsScreen& screen, std::int32_t colour, const PlotPoints& points,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "graphics/screen_text.h"
+
 namespace {
 
 void textAt(GraphicsScreen& screen, std::int32_t x, std::int32_t y, const char* text) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plot/graphics.h"
+#include "graphics/screen.h"
 #include "plot/plot_layout.h"
 
 // The outline of the frame in the given colour, which stays the current colour.

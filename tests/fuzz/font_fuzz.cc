@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "graphics/font.h"
 #include "memory_files.h"
-#include "plot/font.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "memory_files.h"
-#include "plot/png_encoder.h"
+#include "display/png_encoder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "display/terminal_answers.h"
+#include "display/terminal_display.h"
 #include "memory_files.h"
-#include "plot/terminal_answers.h"
-#include "plot/terminal_display.h"
 
 namespace {
 
@@ -80,12 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(fit.width >= 1 && fit.width <= 640 && fit.height >= 1 && fit.height <= 480,
           "a picture outside the screen's size");
 
-  termios modes{};
-  modes.c_cc[VEOF] = 4;
-  modes.c_cc[VERASE] = 0x7f;
-  modes.c_cc[VKILL] = 0x15;
+  const TerminalKeys keys{4, 0x7f, 0x15, noKey};
   bool endOfInput = false;
-  std::string lines = editAsTerminal(whole.typed, modes, endOfInput);
+  std::string lines = editAsTerminal(whole.typed, keys, endOfInput);
   require(lines.size() <= whole.typed.size(), "line editing that adds bytes");
   return 0;
 }

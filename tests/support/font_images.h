@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 
 using Image = std::vector<std::uint8_t>;
 

@@ -39,10 +39,8 @@ RasterFont testFont() {
   return font;
 }
 
-std::unique_ptr<GraphicsScreen> newScreen(Console* console) {
-  auto screen = std::make_unique<GraphicsScreen>();  // value-initialised: every field zero
-  screen->console = console;
-  return screen;
+std::unique_ptr<GraphicsScreen> newScreen() {
+  return std::make_unique<GraphicsScreen>();  // value-initialised: every field zero
 }
 
 void drawTestScene(GraphicsScreen& screen) {

@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "plot/font.h"
-#include "plot/graphics.h"
+#include "graphics/font.h"
+#include "graphics/screen.h"
+#include "graphics/screen_text.h"
 
 // Printable ASCII in glyphs 6 pixels wide and 10 high, each character's
 // pattern taken from its code, so that no two look alike and none is symmetric.
 RasterFont testFont();
 
 // A fresh screen record, every field zero as in the program's state.
-std::unique_ptr<GraphicsScreen> newScreen(Console* console = nullptr);
+std::unique_ptr<GraphicsScreen> newScreen();
 
 // Lines in three colours (one running off the screen), discs, and two texts
 // in the test font, "Generation" at (270, 448) and "f(B)" at (30, 210). The

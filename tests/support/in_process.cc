@@ -10,7 +10,7 @@ void startInProcess(SimulationState& state, int inputFd, int outputFd, int error
   state = SimulationState{};
   openConsole(state.console, inputFd, outputFd, errorFd);
   state.console.exitProcess = throwProgramExit;
-  state.screen.console = nullptr;
+  state.display.console = nullptr;
 }
 
 int runInProcess(SimulationState& state, GenerationStep step) {

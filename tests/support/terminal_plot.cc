@@ -5,19 +5,22 @@
 #include <memory>
 
 #include "console/messages.h"
-#include "plot/graphics.h"
+#include "display/screen_display.h"
+#include "graphics/screen.h"
 #include "support/graphics_scene.h"
 
 int plotOnTerminal(int report) {
   auto console = std::make_unique<Console>();
   openConsole(*console, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  auto screen = newScreen(console.get());
-  bool set = setVideoMode(*screen, graphicsMode);
+  auto screen = newScreen();
+  ScreenDisplay display{console.get(), {}};
+  bool set = setDisplayMode(display, *screen, graphicsMode);
   drawTestScene(*screen);
-  showScreen(*screen);
+  showScreen(display, *screen);
+  awaitClosingLine(display, *screen);
   readLine(*console, inputLine::waitLine, {});
   std::string line(lineRead(*console));
-  setVideoMode(*screen, startupMode);
+  setDisplayMode(display, *screen, startupMode);
   std::string text = std::string("mode ") + (set ? "set" : "not set") + ", line [" + line + "]";
   return ::write(report, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 9;
 }

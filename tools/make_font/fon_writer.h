@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/font.h"
+#include "graphics/font.h"
 
 // What the font file says of the font beyond its glyphs.
 struct FontDescription {

@@ -1,0 +1,178 @@
+#include "display/cell_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <vector>
+
+#include "display/cell_texts.h"
+#include "display/reduced_picture.h"
+
+namespace {
+
+// The terminal colours as a common terminal shows them by default.
+constexpr std::array<Rgb, 16> terminalColours = {{
+    {0x00, 0x00, 0x00},
+    {0xCD, 0x00, 0x00},
+    {0x00, 0xCD, 0x00},
+    {0xCD, 0xCD, 0x00},
+    {0x00, 0x00, 0xEE},
+    {0xCD, 0x00, 0xCD},
+    {0x00, 0xCD, 0xCD},
+    {0xE5, 0xE5, 0xE5},
+    {0x7F, 0x7F, 0x7F},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x5C, 0x5C, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+constexpr char32_t blank = U' ';
+constexpr char32_t brailleBase = U'\u2800';
+// Braille dot bits by position in the cell: [row][column].
+constexpr int brailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+Cell& cellAt(CellPicture& picture, int column, int row) {
+  return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+}
+
+const Cell& cellAt(const CellPicture& picture, int column, int row) {
+  return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+}
+
+void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs glyphs) {
+  IndexedPicture dots = reducePicture(screen, picture.columns * 2, picture.rows * 4, false);
+  for (int row = 0; row < picture.rows; ++row)
+    for (int column = 0; column < picture.columns; ++column) {
+      std::array<int, 16> count{};
+      int bits = 0;
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          std::uint8_t c =
+              dots.pixels[static_cast<std::size_t>((row * 4 + dy) * dots.width + column * 2 + dx)];
+          if (c == 0) continue;
+          bits |= brailleBit[dy][dx];
+          ++count[c];
+        }
+      if (bits == 0) continue;
+      int colour = 0, most = 0;  // one colour per cell: that of most dots, ties to the higher
+      for (int c = 1; c < 16; ++c) {
+        int n = count[static_cast<std::size_t>(c)];
+        if (n > 0 && n >= most) {
+          colour = c;
+          most = n;
+        }
+      }
+      char32_t shown = glyphs == CellGlyphs::Ascii ? static_cast<char32_t>(asciiForDots(bits))
+                                                   : brailleBase + static_cast<char32_t>(bits);
+      cellAt(picture, column, row) = {shown, static_cast<std::uint8_t>(colour), false};
+    }
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+int nearestTerminalColour(Rgb rgb) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& t = terminalColours[static_cast<std::size_t>(i)];
+    long dr = rgb.r - t.r, dg = rgb.g - t.g, db = rgb.b - t.b;
+    long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+char asciiForDots(int bits) {
+  if (bits == 0) return ' ';
+  int tallColumns = 0, columnsSet = 0;  // a column with 3 or 4 of its dots is a stroke
+  for (int column = 0; column < 2; ++column) {
+    int n = 0;
+    for (const auto& row : brailleBit) n += (bits & row[column]) != 0;
+    tallColumns += n >= 3;
+    columnsSet += n > 0;
+  }
+  int rowsSet = 0, fullRows = 0;
+  for (const auto& row : brailleBit) {
+    int set = bits & (row[0] | row[1]);
+    rowsSet += set != 0;
+    fullRows += set == (row[0] | row[1]);
+  }
+  if (tallColumns > 0 && fullRows > 0) return '+';
+  if (tallColumns > 0 && columnsSet == 1) return '|';
+  if (fullRows > 0 && rowsSet == 1)
+    return bits == (brailleBit[3][0] | brailleBit[3][1]) ? '_' : '-';
+  return std::popcount(static_cast<unsigned>(bits)) == 1 ? '.' : '*';
+}
+
+CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
+                               CellGlyphs glyphs) {
+  columns = std::clamp(columns, 1, maxCellColumns);
+  rows = std::clamp(rows, 1, maxCellRows);
+  CellPicture picture{columns, rows, {}};
+  picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
+                       Cell{blank, 0, false});
+  drawDots(picture, screen, glyphs);
+  placeTexts(picture, screen.texts);
+  return picture;
+}
+
+std::string cellPictureText(const CellPicture& picture) {
+  std::string out;
+  for (int row = 0; row < picture.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < picture.columns; ++column)
+      appendUtf8(line, cellAt(picture, column, row).character);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string cellPictureBytes(const CellPicture& picture, const std::array<Rgb, 16>& palette) {
+  std::string out = "\033[0;40m";  // colour 0 is black
+  int current = -1;                // the foreground in effect
+  for (int row = 0; row < picture.rows; ++row) {
+    out += "\033[";
+    out += std::to_string(row + 1);
+    out += ";1H";
+    for (int column = 0; column < picture.columns; ++column) {
+      const Cell& cell = picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+      if (cell.character != blank) {
+        int colour = nearestTerminalColour(palette[cell.colour]);
+        if (colour != current) {
+          out += "\033[";
+          out += std::to_string(colour < 8 ? 30 + colour : 90 + colour - 8);
+          out += 'm';
+          current = colour;
+        }
+      }
+      appendUtf8(out, cell.character);
+    }
+  }
+  out += "\033[0m\033[";  // the cursor waits on the row below the picture
+  out += std::to_string(picture.rows + 1);
+  out += ";1H";
+  return out;
+}

@@ -1,0 +1,122 @@
+#include "display/kitty_graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+
+static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
+                  kittyTakeBack.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+              "one image id throughout");
+
+namespace {
+
+constexpr int assumedCellWidth = 1, assumedCellHeight = 2;  // when the pixels are not told
+
+// Products of two cell counts, a pixel count and a picture's side: up to
+// 2^16 x 2^16 x 2^26 x 2^31.
+__extension__ using Product = __int128;
+
+Product roundedQuotient(Product numerator, Product denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
+int atLeastOne(int size) {
+  return size > 1 ? size : 1;
+}
+
+}  // namespace
+
+bool isKittyReply(std::string_view answer, bool& ok) {
+  ok = false;
+  if (answer.empty() || answer.front() != 'G') return false;
+  std::size_t semicolon = answer.find(';');
+  if (semicolon == std::string_view::npos) return false;
+  std::string_view keys = answer.substr(1, semicolon - 1);
+  bool ours = false;
+  for (std::size_t start = 0;;) {
+    std::size_t comma = keys.find(',', start);
+    std::string_view key =
+        keys.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (key.substr(0, 2) == "i=" && key.substr(2) == kittyImageId) ours = true;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  ok = ours && answer.substr(semicolon + 1) == "OK";
+  return ours;
+}
+
+CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height) {
+  const TerminalDisplay window = saneWindow(display);
+  const Product w = atLeastOne(width), h = atLeastOne(height);
+  const Product columns = window.columns;
+  const Product rows = window.rows > 1 ? window.rows - 1 : 1;
+  // A cell's width and height over a common denominator (columns x rows).
+  Product cellWidth = assumedCellWidth, cellHeight = assumedCellHeight;
+  if (window.pixelWidth > 0) {
+    cellWidth = Product{window.pixelWidth} * window.rows;
+    cellHeight = Product{window.pixelHeight} * window.columns;
+  }
+  // The picture is width / height as wide as high; which side of the room binds?
+  if (columns * cellWidth * h <= rows * cellHeight * w) {
+    Product r = roundedQuotient(columns * cellWidth * h, cellHeight * w);
+    return {static_cast<int>(columns), static_cast<int>(std::clamp<Product>(r, 1, rows))};
+  }
+  Product c = roundedQuotient(rows * cellHeight * w, cellWidth * h);
+  return {static_cast<int>(std::clamp<Product>(c, 1, columns)), static_cast<int>(rows)};
+}
+
+PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
+                             int height) {
+  width = atLeastOne(width);
+  height = atLeastOne(height);
+  const TerminalDisplay window = saneWindow(display);
+  if (window.pixelWidth <= 0) return {width, height};
+  // No more than 2^16 cells of 2^26 pixels.
+  const std::int64_t coveredWidth =
+      std::int64_t{std::clamp(cells.columns, 0, window.columns)} * window.pixelWidth /
+      window.columns;
+  const std::int64_t coveredHeight =
+      std::int64_t{std::clamp(cells.rows, 0, window.rows)} * window.pixelHeight / window.rows;
+  // Never below a tenth of the picture each way, as a sixel picture.
+  return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
+          static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k)
+      out += k <= n ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return out;
+}
+
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
+  std::string encoded = base64(png);
+  std::string out = "\033[H";
+  std::size_t at = 0;
+  do {
+    std::size_t length =
+        encoded.size() - at < kittyChunkSize ? encoded.size() - at : kittyChunkSize;
+    bool more = at + length < encoded.size();
+    out += "\033_G";
+    if (at == 0) {
+      // PNG data sent here, shown at once, scaled to the cells; the cursor stays.
+      out += "a=T,f=100,i=";
+      out += kittyImageId;
+      out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows) + ",C=1,";
+    }
+    out += more ? "q=2,m=1;" : "q=2,m=0;";
+    out.append(encoded, at, length);
+    out += "\033\\";
+    at += length;
+  } while (at < encoded.size());
+  out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
+  return out;
+}

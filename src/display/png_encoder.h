@@ -1,0 +1,26 @@
+// PNG files of pictures in the 16 screen colours: an 8-bit palette image,
+// its pixels compressed as a zlib stream.
+#ifndef VARNIX_DISPLAY_PNG_ENCODER_H
+#define VARNIX_DISPLAY_PNG_ENCODER_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/reduced_picture.h"
+#include "graphics/screen.h"
+
+// The PNG file of the picture; every pixel a colour index below 16.
+std::string encodePng(const IndexedPicture& picture, const std::array<Rgb, 16>& palette);
+
+// private, for the tests
+
+// `bytes` as a zlib stream: deflate blocks with the fixed codes, repeats
+// found in the last 32 KiB taken as back references.
+std::string zlibCompress(std::string_view bytes);
+
+// The CRC-32 of PNG chunks (and of zip and gzip).
+std::uint32_t crc32(std::string_view bytes);
+
+#endif

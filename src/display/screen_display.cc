@@ -1,0 +1,78 @@
+#include "display/screen_display.h"
+
+#include <string>
+
+#include "display/cell_picture.h"
+#include "display/kitty_graphics.h"
+#include "display/png_encoder.h"
+#include "display/reduced_picture.h"
+#include "display/sixel.h"
+
+namespace {
+
+std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen);
+
+}  // namespace
+
+bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode) {
+  if (mode == startupMode) {
+    setVideoMode(screen, mode);
+    if (display.console != nullptr) giveTerminalBack(display.terminal, *display.console);
+    return true;
+  }
+  if (mode != graphicsMode) return false;
+  // A screen shown on a console needs that console to be a terminal.
+  if (display.console != nullptr && !takeTerminal(display.terminal, *display.console)) {
+    screen.graphics = false;
+    return false;
+  }
+  return setVideoMode(screen, mode);
+}
+
+void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
+  if (!screen.graphics || display.console == nullptr) return;
+  writeBytes(*display.console, pictureBytes(display.terminal, screen));
+  flushOutput(*display.console);
+}
+
+void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
+  if (!screen.graphics || display.console == nullptr) return;
+  Console& console = *display.console;
+  while (!awaitInputOrRedraw(console)) {
+    if (!takeRedrawRequest(display.terminal, console)) continue;
+    writeBytes(console, pictureBytes(display.terminal, screen));
+    flushOutput(console);
+  }
+}
+
+namespace {
+
+// The screen as the terminal's presentation shows it, for the window as it is now.
+std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen) {
+  std::string bytes;
+  if (display.presentation == Presentation::Kitty) {
+    CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
+    PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
+    IndexedPicture picture = reducePicture(screen, size.width, size.height, true);
+    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
+  } else if (display.presentation == Presentation::Sixel) {
+    PictureSize size = fitPicture(display, screenWidth, screenHeight);
+    bytes = "\033[H";
+    bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
+  } else if (display.presentation == Presentation::Cells ||
+             display.presentation == Presentation::AsciiCells) {
+    PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
+    CellGlyphs glyphs =
+        display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
+    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height, glyphs),
+                             screen.palette);
+  } else if (display.presentation == Presentation::PlainText) {
+    // One column less, so that a full line never wraps on its own.
+    PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
+    int columns = cells.width > 1 ? cells.width - 1 : 1;
+    bytes = cellPictureText(composeCellPicture(screen, columns, cells.height, CellGlyphs::Ascii));
+  }
+  return bytes;
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The graphics screen shown in the user's terminal: the terminal taken when
+// the graphics mode is set and given back with the start-up mode, the
+// picture sent in the terminal's presentation, and sent again while the
+// line that closes it is awaited.
+#ifndef VARNIX_DISPLAY_SCREEN_DISPLAY_H
+#define VARNIX_DISPLAY_SCREEN_DISPLAY_H
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "display/terminal_display.h"
+#include "graphics/screen.h"
+
+// Every field zero is a display that shows nothing, for a screen drawn in
+// memory only.
+struct ScreenDisplay {
+  Console* console;  // the terminal the screen is shown on; null: none
+  TerminalDisplay terminal;
+};
+
+// setVideoMode of the screen, with the terminal taken for the graphics mode
+// and given back for the start-up mode. False when the mode cannot be set:
+// an unknown mode, or a display whose output is not a terminal.
+bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode);
+
+// Puts the picture drawn so far on the terminal; the plot calls it before it
+// waits for the line that closes the plot.
+void showScreen(ScreenDisplay& display, const GraphicsScreen& screen);
+
+// Returns when the line that closes the plot can be read, having sent the
+// picture again whenever a stop and continue or a window change asked for it.
+void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen);
+
+#endif

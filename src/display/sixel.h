@@ -1,0 +1,15 @@
+// Sixel graphics: a picture as a control string the terminal draws.
+#ifndef VARNIX_DISPLAY_SIXEL_H
+#define VARNIX_DISPLAY_SIXEL_H
+
+#include <array>
+#include <string>
+
+#include "display/reduced_picture.h"
+#include "graphics/screen.h"
+
+// The picture at the cursor, square pixels, one colour register per palette
+// entry; every pixel is painted, colour 0 included.
+std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette);
+
+#endif

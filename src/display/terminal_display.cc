@@ -1,0 +1,183 @@
+#include "display/terminal_display.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/kitty_graphics.h"
+#include "display/terminal_answers.h"
+#include "host/streams.h"
+#include "host/terminal.h"
+
+namespace {
+
+// Every terminal answers the device attributes at once; this only guards
+// against one that never does. A tenth of a second is too short for some.
+// The whole question, however many bytes come, takes no longer, and reads
+// no more than a few answers and keys could fill; the rest stays for the reader.
+constexpr int answerTimeoutMs = 500;
+constexpr std::size_t answerByteLimit = 4096;
+
+constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
+// ST first: it ends a picture's control string that a signal cut short;
+// then a picture the terminal keeps is deleted.
+constexpr std::string_view endString = "\033\\";
+constexpr std::string_view clearAndReset = "\033[0m\033[H\033[2J";
+constexpr std::string_view resetOnly = "\033[0m";
+constexpr std::string_view showCursor = "\033[?25h";
+
+// A window whose size the system does not tell is taken as the common one.
+constexpr int assumedRows = 24;
+constexpr int assumedColumns = 80;
+
+// The cursor to the top-left cell and the screen cleared, after a picture
+// cut short is ended.
+constexpr std::string_view clearForRedraw = "\033\\\033[40m\033[H\033[2J";
+
+// What giving the terminal back has to undo besides its modes.
+struct Taken {
+  bool cursorShown;  // the cursor was shown before
+  bool keptPicture;  // the terminal may keep a picture of ours
+};
+Taken taken;
+
+// What the host writes when the terminal is given back on a way out: the
+// picture's string ended and a kept picture deleted, the screen cleared (but
+// not at exit, where it may hold the run-time error report that ended us),
+// the cursor shown.
+GiveBackBytes giveBackBytes() {
+  std::string_view kept = taken.keptPicture ? kittyTakeBack : std::string_view{};
+  std::string_view cursor = taken.cursorShown ? showCursor : std::string_view{};
+  return {{endString, kept, clearAndReset, cursor}, {endString, kept, resetOnly, cursor}};
+}
+
+// Reads until the device attributes arrive, then takes whatever else has
+// already arrived; all of it within the time and the bytes the question may
+// take, however the terminal goes on sending.
+TerminalAnswers awaitAnswers(int fd) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+  AnswerReader reader;
+  std::size_t received = 0;
+  while (received < answerByteLimit) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    int waitMs = reader.answers.attributesAnswered ? 0 : static_cast<int>(left.count());
+    char buffer[256];
+    std::size_t room =
+        answerByteLimit - received < sizeof buffer ? answerByteLimit - received : sizeof buffer;
+    StreamRead read = readStream(fd, buffer, room, waitMs);
+    if (read.length == 0) break;
+    received += read.length;
+    readAnswerBytes(reader, std::string_view(buffer, read.length));
+  }
+  return finishAnswers(reader);
+}
+
+void readWindowSize(TerminalDisplay& display, int fd) {
+  WindowSize size = windowSize(fd);
+  display.rows = size.rows > 0 ? size.rows : assumedRows;
+  display.columns = size.columns > 0 ? size.columns : assumedColumns;
+  display.pixelWidth = size.pixelWidth;
+  display.pixelHeight = size.pixelHeight;
+}
+
+}  // namespace
+
+TerminalSetting terminalSetting(const TerminalEnvironment& environment) {
+  return {environment.term.empty() || environment.term == "dumb", environment.utf8};
+}
+
+Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel) {
+  if (setting.dumb) return Presentation::PlainText;
+  if (kitty) return Presentation::Kitty;
+  if (sixel) return Presentation::Sixel;
+  return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
+}
+
+bool takeTerminal(TerminalDisplay& display, Console& console) {
+  if (display.presentation != Presentation::None) return true;
+  int fd = console.outputFd;
+  TerminalModes saved{};
+  if (!console.outputIsTerminal || !saveTerminalModes(fd, saved)) return false;
+  readWindowSize(display, fd);
+  flushOutput(console);  // the dialogue's text first
+  const TerminalSetting setting = terminalSetting(terminalEnvironment());
+  if (setting.dumb) {  // text only: its modes stay as they are
+    display.presentation = choosePresentation(setting, false, false);
+    endOpenLine(console);
+    return true;
+  }
+
+  taken = {true, false};
+  holdTerminal(fd, saved, giveBackBytes());
+
+  // While the picture is shown nothing typed is echoed onto it; the line that
+  // closes the plot is still read line by line.
+  const TerminalModes quiet = withoutEcho(saved);
+  TerminalAnswers answers{};
+  if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
+    setTerminalModes(fd, withoutLineInput(quiet));
+    writeBytes(console, terminalQuestions);
+    writeBytes(console, takeOver);
+    flushOutput(console);
+    answers = awaitAnswers(console.inputFd);
+    setTerminalModes(fd, quiet);
+    bool endOfInput = false;
+    std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
+    if (!typed.empty() || endOfInput) returnTypedInput(console, typed, endOfInput);
+  } else {
+    setTerminalModes(fd, quiet);
+    writeBytes(console, takeOver);
+    flushOutput(console);
+  }
+  taken.cursorShown = answers.cursorMode != 2;
+  if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
+    display.pixelWidth = answers.pixelWidth;
+    display.pixelHeight = answers.pixelHeight;
+  }
+  display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
+  taken.keptPicture = display.presentation == Presentation::Kitty;
+  setGiveBackBytes(giveBackBytes());
+  forgetOpenLine(console);  // the screen is cleared
+  watchJobControl(quiet, takeOver);
+  return true;
+}
+
+void giveTerminalBack(TerminalDisplay& display, Console& console) {
+  if (display.presentation == Presentation::None) return;
+  if (display.presentation == Presentation::PlainText) {  // nothing was changed
+    display.presentation = Presentation::None;
+    return;
+  }
+  display.presentation = Presentation::None;
+  writeBytes(console, endString);
+  if (taken.keptPicture) writeBytes(console, kittyTakeBack);
+  writeBytes(console, clearAndReset);
+  if (taken.cursorShown) writeBytes(console, showCursor);
+  flushOutput(console);  // a refused write ends the program; the exit hook restores
+  releaseTerminal();
+  forgetOpenLine(console);
+}
+
+bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
+  if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
+    return false;
+  TerminalNotices notices = takeTerminalNotices();
+  if (!notices.windowChanged && !notices.continued) return false;
+  // A terminal that told its pixel size only when asked keeps its cell size.
+  TerminalDisplay before = display;
+  readWindowSize(display, console.outputFd);
+  if ((display.pixelWidth <= 0 || display.pixelHeight <= 0) && before.pixelWidth > 0 &&
+      before.pixelHeight > 0) {
+    display.pixelWidth = before.pixelWidth * display.columns / before.columns;
+    display.pixelHeight = before.pixelHeight * display.rows / before.rows;
+  }
+  writeBytes(console, clearForRedraw);  // a picture cut short ends first
+  return true;
+}
+
+bool awaitInputOrRedraw(Console& console) {
+  return inputWaiting(console) || awaitInputOrNotice(console.inputFd);
+}

@@ -1,0 +1,45 @@
+// The terminal while it shows a picture: taken over from the dialogue, and
+// given back exactly as it was, also when the program ends or is ended by a
+// signal meanwhile.
+#ifndef VARNIX_DISPLAY_TERMINAL_DISPLAY_H
+#define VARNIX_DISPLAY_TERMINAL_DISPLAY_H
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "display/terminal_window.h"
+#include "host/terminal.h"
+
+// What the environment says of the terminal before it is asked anything.
+struct TerminalSetting {
+  bool dumb;  // TERM unset, empty or "dumb"
+  bool utf8;  // the character set of the locale (LC_ALL, LC_CTYPE, LANG) is UTF-8
+};
+
+TerminalSetting terminalSetting(const TerminalEnvironment& environment);
+
+// The one place the presentation is chosen: from the setting, and for a
+// terminal that was asked, from whether its answers offer the kitty graphics
+// protocol or sixel graphics, in that order of preference.
+Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel);
+
+// Asks the terminal what it can show, then clears it and hides the cursor;
+// a dumb terminal is neither asked nor cleared. False, with not a byte
+// written, when the output is not a terminal.
+bool takeTerminal(TerminalDisplay& display, Console& console);
+
+// Clears the screen and gives the terminal back as it was before takeTerminal.
+void giveTerminalBack(TerminalDisplay& display, Console& console);
+
+// While the terminal is taken, a stop from the keyboard gives it back as it
+// was before the program stops, and takes it again when the program
+// continues; that, and a change of the window's size, ask for the picture
+// again. True, with the window's new size read and the screen cleared, when
+// it is to be sent again; the request is then taken.
+bool takeRedrawRequest(TerminalDisplay& display, Console& console);
+
+// Waits until the console's next line can be read; false when the picture
+// may have been asked for again first (takeRedrawRequest tells).
+bool awaitInputOrRedraw(Console& console);
+
+#endif

@@ -1,0 +1,53 @@
+// The terminal's window as the display sees it: the presentation chosen for
+// it, its size, and the size a picture is fitted to in it.
+#ifndef VARNIX_DISPLAY_TERMINAL_WINDOW_H
+#define VARNIX_DISPLAY_TERMINAL_WINDOW_H
+
+#include <cstdint>
+
+enum class Presentation : std::uint8_t {
+  None,        // the terminal is the dialogue's
+  Kitty,       // the terminal shows PNG pictures sent in its graphics protocol
+  Sixel,       // the terminal draws sixel graphics
+  Cells,       // a picture of braille characters, coloured and placed by escape sequences
+  AsciiCells,  // the same in ASCII characters, for a character set other than UTF-8
+  PlainText,   // a terminal that takes no escape sequence: lines of ASCII text
+};
+
+struct TerminalDisplay {
+  Presentation presentation;
+  int rows, columns;            // the window in character cells
+  int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
+};
+
+inline constexpr int mostCells = 65535;         // columns or rows
+inline constexpr int mostPixelsPerCell = 1000;  // a cell's width or height
+
+// The window with its cells kept to 1 .. mostCells each way and its pixels
+// only where they are told and give no cell more than mostPixelsPerCell
+// pixels either way: any other pixel size is a wrong answer, taken as none
+// (0 x 0). Every size below is fitted to the window so kept.
+TerminalDisplay saneWindow(const TerminalDisplay& display);
+
+// The window after a change of its size to `now`, where the system tells the
+// cells but not the pixels: the cells keep the pixels they had `before`.
+TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDisplay& now);
+
+// A tenth of a size, but at least 1: the least a picture is reduced to.
+int tenthOf(int size);
+
+// The size of a sixel picture of `width` x `height` pixels that shows whole in
+// the window: scaled down, with its proportions kept, when the window is
+// smaller, but never below a tenth of the picture each way, where the frame
+// and the data still show; never larger than the picture.
+struct PictureSize {
+  int width, height;
+};
+PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
+
+// The columns and rows of a character-cell picture in the window, one row
+// left for the cursor: no more than `columns` x `rows`, the most the picture
+// can use, and no fewer than a tenth of those.
+PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
+
+#endif
