@@ -4,7 +4,7 @@
 #include <cstdint>
 
 static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
-                  kittyTakeBack.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+                  kittyDelete.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
               "one image id throughout");
 
 namespace {
