@@ -35,7 +35,7 @@ void enterDirectory(const std::string& directory) {
 // An ignored signal stays ignored across exec, and the test process may
 // ignore some; the program is to start as it would from a shell.
 void defaultSignals() {
-  for (int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
