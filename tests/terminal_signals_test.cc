@@ -32,26 +32,42 @@ struct SignalCase {
 
 std::vector<SignalCase> everySignal() {
   std::vector<SignalCase> cases = {
-      {SIGHUP, Outcome::EndsGivenBack},    {SIGINT, Outcome::EndsGivenBack},
-      {SIGQUIT, Outcome::EndsGivenBack},   {SIGILL, Outcome::EndsGivenBack},
-      {SIGTRAP, Outcome::EndsGivenBack},   {SIGABRT, Outcome::EndsGivenBack},
-      {SIGBUS, Outcome::EndsGivenBack},    {SIGFPE, Outcome::EndsGivenBack},
-      {SIGKILL, Outcome::EndsAsItIs},      {SIGUSR1, Outcome::EndsGivenBack},
-      {SIGSEGV, Outcome::EndsGivenBack},   {SIGUSR2, Outcome::EndsGivenBack},
-      {SIGPIPE, Outcome::GoesOn},          // ignored, so that a refused write is reported
-      {SIGALRM, Outcome::EndsGivenBack},   {SIGTERM, Outcome::EndsGivenBack},
-      {SIGSTKFLT, Outcome::EndsGivenBack}, {SIGCHLD, Outcome::GoesOn},
-      {SIGCONT, Outcome::GoesOn},          {SIGSTOP, Outcome::StopsAsItIs},
+      {SIGHUP, Outcome::EndsGivenBack},
+      {SIGINT, Outcome::EndsGivenBack},
+      {SIGQUIT, Outcome::EndsGivenBack},
+      {SIGILL, Outcome::EndsGivenBack},
+      {SIGTRAP, Outcome::EndsGivenBack},
+      {SIGABRT, Outcome::EndsGivenBack},
+      {SIGBUS, Outcome::EndsGivenBack},
+      {SIGFPE, Outcome::EndsGivenBack},
+      {SIGKILL, Outcome::EndsAsItIs},
+      {SIGUSR1, Outcome::EndsGivenBack},
+      {SIGSEGV, Outcome::EndsGivenBack},
+      {SIGUSR2, Outcome::EndsGivenBack},
+      {SIGPIPE, Outcome::GoesOn},  // ignored, so that a refused write is reported
+      {SIGALRM, Outcome::EndsGivenBack},
+      {SIGTERM, Outcome::EndsGivenBack},
+      {SIGSTKFLT, Outcome::EndsGivenBack},
+      {SIGCHLD, Outcome::GoesOn},
+      {SIGCONT, Outcome::GoesOn},
+      {SIGSTOP, Outcome::StopsAsItIs},
       // The stops: given back and, in the orphaned process group of a
       // session leader, which the system does not stop, taken again at once.
-      {SIGTSTP, Outcome::GoesOn},          {SIGTTIN, Outcome::GoesOn},
-      {SIGTTOU, Outcome::GoesOn},          {SIGURG, Outcome::GoesOn},
-      {SIGXCPU, Outcome::EndsGivenBack},   {SIGXFSZ, Outcome::GoesOn},  // as SIGPIPE
-      {SIGVTALRM, Outcome::EndsGivenBack}, {SIGPROF, Outcome::EndsGivenBack},
-      {SIGWINCH, Outcome::GoesOn},         {SIGIO, Outcome::EndsGivenBack},
-      {SIGPWR, Outcome::EndsGivenBack},    {SIGSYS, Outcome::EndsGivenBack},
+      {SIGTSTP, Outcome::GoesOn},
+      {SIGTTIN, Outcome::GoesOn},
+      {SIGTTOU, Outcome::GoesOn},
+      {SIGURG, Outcome::GoesOn},
+      {SIGXCPU, Outcome::EndsGivenBack},
+      {SIGXFSZ, Outcome::GoesOn},  // as SIGPIPE
+      {SIGVTALRM, Outcome::EndsGivenBack},
+      {SIGPROF, Outcome::EndsGivenBack},
+      {SIGWINCH, Outcome::GoesOn},
+      {SIGIO, Outcome::EndsGivenBack},
+      {SIGPWR, Outcome::EndsGivenBack},
+      {SIGSYS, Outcome::EndsGivenBack},
       // Kept by the C library for itself, which refuses handlers for them.
-      {32, Outcome::EndsAsItIs},           {33, Outcome::EndsAsItIs},
+      {32, Outcome::EndsAsItIs},
+      {33, Outcome::EndsAsItIs},
   };
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
     cases.push_back({signal, Outcome::EndsGivenBack});

@@ -53,7 +53,9 @@ TEST(SaneWindow, ANewSizeWithoutPixelsKeepsTheCellsPixels) {
   };
   const Case cases[] = {
       {"twice the cells of 9 x 18", {24, 80, 720, 432}, {48, 160, 0, 0}, {48, 160, 1440, 864}},
-      {"the largest window", {24, 80, 720, 432}, {65535, 65535, 0, 0},
+      {"the largest window",
+       {24, 80, 720, 432},
+       {65535, 65535, 0, 0},
        {65535, 65535, 589815, 1179630}},
       {"the pixels told anew", {24, 80, 720, 432}, {30, 100, 1000, 600}, {30, 100, 1000, 600}},
       {"a wrong answer now", {24, 80, 720, 432}, {24, 80, 999999, 999999}, {24, 80, 720, 432}},

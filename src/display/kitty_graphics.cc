@@ -71,9 +71,8 @@ PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells
   const TerminalDisplay window = saneWindow(display);
   if (window.pixelWidth <= 0) return {width, height};
   // No more than 2^16 cells of 2^26 pixels.
-  const std::int64_t coveredWidth =
-      std::int64_t{std::clamp(cells.columns, 0, window.columns)} * window.pixelWidth /
-      window.columns;
+  const std::int64_t coveredWidth = std::int64_t{std::clamp(cells.columns, 0, window.columns)} *
+                                    window.pixelWidth / window.columns;
   const std::int64_t coveredHeight =
       std::int64_t{std::clamp(cells.rows, 0, window.rows)} * window.pixelHeight / window.rows;
   // Never below a tenth of the picture each way, as a sixel picture.

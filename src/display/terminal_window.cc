@@ -42,8 +42,7 @@ TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDispla
   const TerminalDisplay old = saneWindow(before);
   if (window.pixelWidth > 0 || old.pixelWidth <= 0) return window;
   // At most mostCells x mostPixelsPerCell pixels: no more than 2^26 each way.
-  window.pixelWidth =
-      static_cast<int>(std::int64_t{old.pixelWidth} * window.columns / old.columns);
+  window.pixelWidth = static_cast<int>(std::int64_t{old.pixelWidth} * window.columns / old.columns);
   window.pixelHeight = static_cast<int>(std::int64_t{old.pixelHeight} * window.rows / old.rows);
   return saneWindow(window);
 }

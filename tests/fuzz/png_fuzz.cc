@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "memory_files.h"
 #include "display/png_encoder.h"
+#include "memory_files.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IndexedPicture picture{};
   picture.width = 1 + data[0] % 64;
   const std::size_t width = static_cast<std::size_t>(picture.width);
-  picture.height = static_cast<int>(bytes.size() / width + (bytes.size() % width != 0 || bytes.empty()));
+  picture.height =
+      static_cast<int>(bytes.size() / width + (bytes.size() % width != 0 || bytes.empty()));
   const std::size_t height = static_cast<std::size_t>(picture.height);
   picture.pixels.assign(width * height, 0);
   for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -101,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "not 8-bit palette colour, deflate, no filter method, no interlace");
 
   std::string colours;
-  for (const Rgb& rgb : palette) colours += {static_cast<char>(rgb.r), static_cast<char>(rgb.g),
-                                             static_cast<char>(rgb.b)};
+  for (const Rgb& rgb : palette)
+    colours += {static_cast<char>(rgb.r), static_cast<char>(rgb.g), static_cast<char>(rgb.b)};
   require(chunks[1].data == colours, "the palette differs");
   require(chunks[3].data.empty(), "an IEND with data");
 
@@ -112,9 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t y = 0; y < height; ++y) {
     require(rows[y * (width + 1)] == '\0', "a row filter other than none");
     for (std::size_t x = 0; x < width; ++x)
-      require(static_cast<std::uint8_t>(rows[y * (width + 1) + 1 + x]) ==
-                  picture.pixels[y * width + x],
-              "a pixel differs");
+      require(
+          static_cast<std::uint8_t>(rows[y * (width + 1) + 1 + x]) == picture.pixels[y * width + x],
+          "a pixel differs");
   }
   return 0;
 }
