@@ -128,6 +128,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   // closes the plot is still read line by line. A stop or a window change is
   // noticed from now on, while the question waits too.
   const TerminalModes quiet = withoutEcho(saved);
+  watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
   if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
     const TerminalModes asking = withoutLineInput(quiet);
@@ -137,6 +138,7 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     writeBytes(console, takeOver);
     flushOutput(console);
     answers = awaitAnswers(console.inputFd);
+    watchJobControl(quiet, takeOver);  // a continue from now on sets these
     setTerminalModes(fd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
@@ -146,7 +148,6 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     writeBytes(console, takeOver);
     flushOutput(console);
   }
-  watchJobControl(quiet, takeOver);
   // The first picture is sized for the window as it is now: a change while
   // the question waited, or a stop and continue then, needs no second one.
   takeTerminalNotices();
