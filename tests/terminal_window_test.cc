@@ -67,4 +67,29 @@ TEST(SaneWindow, ANewSizeWithoutPixelsKeepsTheCellsPixels) {
     expectWindow(keepCellSize(displayOf(c.before), displayOf(c.now)), c.kept, c.what);
 }
 
+// The sixel and cell fits of the windows at the ends of the range.
+TEST(SaneWindow, PicturesFitTheLargestAndTheSmallestWindow) {
+  struct Case {
+    const char* what;
+    Window window;
+    PictureSize sixel, cells;  // of a 640 x 480 picture; at most 200 x 100 cells
+  };
+  const Case cases[] = {
+      {"the largest", {65535, 65535, 65535000, 65535000}, {640, 480}, {200, 100}},
+      {"six nines, a wrong answer", {24, 80, 999999, 999999}, {640, 480}, {80, 23}},
+      {"one pixel", {24, 80, 1, 1}, {64, 48}, {80, 23}},
+      // One row of 1000 pixels leaves none for the picture above the cursor's.
+      {"one cell", {1, 1, 1000, 1000}, {64, 48}, {20, 10}},
+      {"no cells", {0, 0, 0, 0}, {640, 480}, {20, 10}},
+  };
+  for (const Case& c : cases) {
+    PictureSize sixel = fitPicture(displayOf(c.window), 640, 480);
+    EXPECT_EQ(sixel.width, c.sixel.width) << c.what;
+    EXPECT_EQ(sixel.height, c.sixel.height) << c.what;
+    PictureSize cells = fitCells(displayOf(c.window), 200, 100);
+    EXPECT_EQ(cells.width, c.cells.width) << c.what;
+    EXPECT_EQ(cells.height, c.cells.height) << c.what;
+  }
+}
+
 }  // namespace
