@@ -11,8 +11,8 @@
 
 #include "console/console.h"
 #include "driver/dialogue.h"
+#include "driver/in_process.h"
 #include "reference/literal_model.h"
-#include "support/in_process.h"
 
 namespace {
 

@@ -110,6 +110,12 @@ TEST(RealText, ImpliedDecimalsExponentsAndFailures) {
       {"1.0-", 4, ConsoleError::InvalidReal, 0}, {"x", 4, ConsoleError::InvalidReal, 0},
       {"9E99", 4, ConsoleError::OutOfRange, 0},  {"1.E39", 4, ConsoleError::OutOfRange, 0},
       {"-9.E99", 4, ConsoleError::OutOfRange, 0},
+      // Above the largest single value, though it would round down to it.
+      {"3.4028235E38", 4, ConsoleError::OutOfRange, 0},
+      {"3.40282346638528859811704183484516925440E38", 4, ConsoleError::None, 3.40282347e38f},
+      {"3.402823466385288598117041834845169254401E38", 4, ConsoleError::OutOfRange, 0},
+      {"-3.4028235E38", 4, ConsoleError::OutOfRange, 0},
+      {"3.4028234E38", 4, ConsoleError::None, 3.40282347e38f},  // below it, rounds up to it
   };
   for (const RealText& c : cases) {
     Real value = -123.0f;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "display/png_encoder.h"
-#include "support/in_process.h"
+#include "driver/in_process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

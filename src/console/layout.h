@@ -2,6 +2,7 @@
 #ifndef VARNIX_CONSOLE_LAYOUT_H
 #define VARNIX_CONSOLE_LAYOUT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -52,6 +53,24 @@ constexpr FieldValue integerValue(std::int32_t v) {
 }
 constexpr FieldValue realValue(Real v) {
   return {0, v};
+}
+
+// The values a layout reads or writes: its integer and fixed-point fields.
+constexpr std::size_t valueCount(Layout layout) {
+  std::size_t count = 0;
+  for (const LayoutElement& element : layout)
+    count += element.kind == ElementKind::Integer || element.kind == ElementKind::Fixed;
+  return count;
+}
+
+// The kind of the field that value `position` belongs to; Literal when there is none.
+constexpr ElementKind valueKind(Layout layout, std::size_t position) {
+  for (const LayoutElement& element : layout) {
+    if (element.kind != ElementKind::Integer && element.kind != ElementKind::Fixed) continue;
+    if (position == 0) return element.kind;
+    --position;
+  }
+  return ElementKind::Literal;
 }
 
 // An input line: its fields and the name that a run-time error report gives it.

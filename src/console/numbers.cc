@@ -22,7 +22,8 @@ void justify(char* out, int width, const char* text, int length) {
   std::memcpy(out + (width - length), text, static_cast<std::size_t>(length));
 }
 
-// Digits of `magnitude` into the end of `buffer`; returns where they start.
+// Digits of `magnitude` into the end of `end`, the place after the last
+// digit; returns where they start.
 char* putDigits(char* end, std::uint64_t magnitude, int minimumDigits) {
   char* p = end;
   int count = 0;
@@ -44,6 +45,23 @@ int digitValue(char c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return 99;
+}
+
+// The largest single value, 2^128 - 2^104, written out in full.
+constexpr std::string_view largestRealDigits = "340282346638528859811704183484516925440";
+
+// Is the exact value digits x 10^exponent (digits without leading zeros)
+// above the largest single value? Decided before rounding: a value above it
+// that would round down to it is out of range all the same.
+bool exceedsLargestReal(std::string_view digits, long exponent) {
+  const long integerDigits = static_cast<long>(digits.size()) + exponent;
+  const auto largestDigits = static_cast<long>(largestRealDigits.size());
+  if (integerDigits != largestDigits) return integerDigits > largestDigits;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    char largest = k < largestRealDigits.size() ? largestRealDigits[k] : '0';
+    if (digits[k] != largest) return digits[k] > largest;
+  }
+  return false;  // exactly the largest
 }
 
 }  // namespace
@@ -167,6 +185,8 @@ ConsoleError parseFixed(std::string_view text, int decimals, Real& value) {
   }
   // Without a point the last `decimals` digits typed are decimals.
   exponent -= point ? fractionDigits : decimals;
+  if (exceedsLargestReal(std::string_view(digits, digitCount), exponent))
+    return ConsoleError::OutOfRange;
 
   // strtof rounds the exact decimal value once to the nearest float.
   char number[200];

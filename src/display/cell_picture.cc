@@ -59,17 +59,10 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs gly
           ++count[c];
         }
       if (bits == 0) continue;
-      int colour = 0, most = 0;  // one colour per cell: that of most dots, ties to the higher
-      for (int c = 1; c < 16; ++c) {
-        int n = count[static_cast<std::size_t>(c)];
-        if (n > 0 && n >= most) {
-          colour = c;
-          most = n;
-        }
-      }
+      std::uint8_t colour = majorityColour(count);  // one colour per cell: that of most dots
       char32_t shown = glyphs == CellGlyphs::Ascii ? static_cast<char32_t>(asciiForDots(bits))
                                                    : brailleBase + static_cast<char32_t>(bits);
-      cellAt(picture, column, row) = {shown, static_cast<std::uint8_t>(colour), false};
+      cellAt(picture, column, row) = {shown, colour, false};
     }
 }
 

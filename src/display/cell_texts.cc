@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/integer_division.h"
+
 namespace {
 
 // A row of labels shares one y (the generation axis), a column of labels one
@@ -65,15 +67,11 @@ Order importanceOrder(const std::vector<PlacedText>& texts) {
   return order;
 }
 
-int floorDivide(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 // The cell that shows screen pixel p, divided as the dots are: dot d of `dots`
 // covers pixels floor(d·span/dots) up to floor((d + 1)·span/dots).
 int cellOf(int p, int cells, int dotsPerCell, int span) {
-  int dot = -floorDivide(-(p + 1) * cells * dotsPerCell, span) - 1;
-  return floorDivide(dot, dotsPerCell);
+  auto dot = -floorDivide(-(p + 1) * cells * dotsPerCell, span) - 1;
+  return static_cast<int>(floorDivide(dot, dotsPerCell));
 }
 
 struct Placement {

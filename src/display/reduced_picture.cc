@@ -14,6 +14,18 @@ int blockStart(int index, int blocks, int span) {
 
 }  // namespace
 
+std::uint8_t majorityColour(const std::array<int, 16>& count) {
+  int best = 0, bestCount = 0;
+  for (int c = 1; c < 16; ++c) {
+    int n = count[static_cast<std::size_t>(c)];
+    if (n > 0 && n >= bestCount) {
+      best = c;
+      bestCount = n;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText) {
   width = std::clamp(width, 1, screenWidth);
   height = std::clamp(height, 1, screenHeight);
@@ -31,16 +43,7 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height
           auto index = static_cast<std::size_t>(y * screenWidth + x);
           if (withText || !screen.textPixels[index]) ++count[screen.pixels[index]];
         }
-      int best = 0, bestCount = 0;  // the most frequent drawn colour; ties to the higher index
-      for (int c = 1; c < 16; ++c) {
-        int n = count[static_cast<std::size_t>(c)];
-        if (n > 0 && n >= bestCount) {
-          best = c;
-          bestCount = n;
-        }
-      }
-      picture.pixels[static_cast<std::size_t>(row * width + column)] =
-          static_cast<std::uint8_t>(best);
+      picture.pixels[static_cast<std::size_t>(row * width + column)] = majorityColour(count);
     }
   }
   return picture;

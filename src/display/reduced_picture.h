@@ -3,6 +3,7 @@
 #ifndef VARNIX_DISPLAY_REDUCED_PICTURE_H
 #define VARNIX_DISPLAY_REDUCED_PICTURE_H
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,5 +20,10 @@ struct IndexedPicture {
 // when nothing is drawn there. Without `withText` the pixels of texts count
 // as not drawn.
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText);
+
+// The colour most pixels of a block have, by their counts per colour index:
+// colour 0 (nothing drawn) counts only where no other colour is; ties go to
+// the higher index.
+std::uint8_t majorityColour(const std::array<int, 16>& count);
 
 #endif

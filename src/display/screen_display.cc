@@ -1,6 +1,7 @@
 #include "display/screen_display.h"
 
 #include <string>
+#include <string_view>
 
 #include "display/cell_picture.h"
 #include "display/kitty_graphics.h"
@@ -9,6 +10,9 @@
 #include "display/sixel.h"
 
 namespace {
+
+// A sixel picture is drawn from the cursor, put first at the top-left cell.
+constexpr std::string_view cursorToTopLeft = "\033[H";
 
 std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen);
 
@@ -55,7 +59,7 @@ std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& s
     bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
-    bytes = "\033[H";
+    bytes = cursorToTopLeft;
     bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {

@@ -10,7 +10,10 @@
 
 namespace {
 
+// Room for the values of any input line; messages.h names each line's values.
 using Values = std::array<FieldValue, 8>;
+static_assert(valueCount(inputLine::countDataFields) <= Values{}.size() &&
+              valueCount(inputLine::frequencyDataFields) <= Values{}.size());
 
 // Seed line, then the data line of its entry mode; false for any other mode.
 bool readRunLines(SimulationState& state) {
@@ -19,29 +22,31 @@ bool readRunLines(SimulationState& state) {
   Values v{};
   writeMessage(console, message::seedPrompt);
   readLine(console, inputLine::seed, v);
-  dialogue.entryMode = v[0].integer;
-  state.population.seed = v[1].integer;
+  dialogue.entryMode = v[inputLine::seedValue::entryMode].integer;
+  state.population.seed = v[inputLine::seedValue::seed].integer;
 
   RunParameters& run = state.population.run;
   if (dialogue.entryMode == frequencyEntry) {
     writeMessage(console, message::frequencyPrompt);
     readLine(console, inputLine::frequencyData, v);
-    run.runOption = v[0].integer;
-    run.q = v[1].real;
-    run.N = v[2].integer;
-    run.W0 = v[3].real;
-    run.W1 = v[4].real;
-    run.W2 = v[5].real;
-    dialogue.enteredF = v[6].real;
+    using namespace inputLine::frequencyValue;
+    run.runOption = v[runOption].integer;
+    run.q = v[q].real;
+    run.N = v[N].integer;
+    run.W0 = v[W0].real;
+    run.W1 = v[W1].real;
+    run.W2 = v[W2].real;
+    dialogue.enteredF = v[F].real;
   } else if (dialogue.entryMode == countEntry) {
     writeMessage(console, message::countPrompt);
     readLine(console, inputLine::countData, v);
-    run.runOption = v[0].integer;
-    dialogue.enteredCounts = {v[1].integer, v[2].integer, v[3].integer};
-    run.W0 = v[4].real;
-    run.W1 = v[5].real;
-    run.W2 = v[6].real;
-    dialogue.enteredF = v[7].real;
+    using namespace inputLine::countValue;
+    run.runOption = v[runOption].integer;
+    dialogue.enteredCounts = {v[aa].integer, v[ab].integer, v[bb].integer};
+    run.W0 = v[W0].real;
+    run.W1 = v[W1].real;
+    run.W2 = v[W2].real;
+    dialogue.enteredF = v[F].real;
   } else {
     return false;
   }
@@ -82,9 +87,9 @@ void changeFitness(SimulationState& state) {
   readLine(state.console, inputLine::newFitness, v);
   Population& population = state.population;
   RunParameters candidate = population.run;
-  candidate.W0 = v[0].real;
-  candidate.W1 = v[1].real;
-  candidate.W2 = v[2].real;
+  candidate.W0 = v[inputLine::newFitnessValue::W0].real;
+  candidate.W1 = v[inputLine::newFitnessValue::W1].real;
+  candidate.W2 = v[inputLine::newFitnessValue::W2].real;
   if (largestFitness(candidate) == 0) {
     FieldValue values[] = {integerValue(illegalInput::zeroLargestFitness)};
     writeMessage(state.console, message::illegalInput, values);

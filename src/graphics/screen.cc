@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-namespace {
+#include "base/integer_division.h"
 
-// Division rounded toward minus infinity; the divisor is positive.
-std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
+namespace {
 
 // Doubled distance from the box's midpoint, in pixel centres: |2p - lo - hi|.
 std::int64_t offset(int p, int lo, int hi) {

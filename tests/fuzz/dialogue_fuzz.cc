@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "driver/in_process.h"
 #include "memory_files.h"
-#include "support/in_process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   MemoryFiles& files = memoryFiles();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "support/in_process.h"
+#include "driver/in_process.h"
 
 struct MemoryFiles {
   int input;

@@ -1,8 +1,8 @@
 // The program's life inside another program (a test, a benchmark, a fuzz
 // target, a tool): the dialogue from a state zeroed as at program start, on
 // three descriptors, with the program's end turned into an exception.
-#ifndef VARNIX_TESTS_SUPPORT_IN_PROCESS_H
-#define VARNIX_TESTS_SUPPORT_IN_PROCESS_H
+#ifndef VARNIX_DRIVER_IN_PROCESS_H
+#define VARNIX_DRIVER_IN_PROCESS_H
 
 #include "driver/simulation_state.h"
 #include "model/generation.h"

@@ -1,4 +1,4 @@
-#include "support/in_process.h"
+#include "driver/in_process.h"
 
 #include "driver/dialogue.h"
 

@@ -1,0 +1,150 @@
+// The terminal question, the choice of presentation and the picture sent
+// again on a notice, on the in-memory host.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "display/screen_display.h"
+#include "display/terminal_answers.h"
+#include "display/terminal_display.h"
+#include "driver/in_process.h"
+#include "graphics/screen.h"
+#include "host/streams.h"
+#include "memory_host/memory_host.h"
+
+namespace {
+
+std::unique_ptr<Console> openMemoryConsole() {
+  auto console = std::make_unique<Console>();
+  openConsole(*console, standardInput, standardOutput, standardError);
+  console->exitProcess = throwProgramExit;
+  return console;
+}
+
+std::size_t occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+TEST(PresentationChoice, FromTheEnvironmentAndTheAnswers) {
+  struct Case {
+    TerminalEnvironment environment;
+    bool kitty, sixel;
+    Presentation chosen;
+  };
+  const Case cases[] = {
+      {{"xterm", true}, true, true, Presentation::Kitty},
+      {{"xterm", true}, false, true, Presentation::Sixel},
+      {{"xterm", true}, false, false, Presentation::Cells},
+      {{"xterm", false}, false, false, Presentation::AsciiCells},
+      {{"xterm", false}, false, true, Presentation::Sixel},
+      {{"dumb", true}, true, true, Presentation::PlainText},
+      {{"", true}, true, true, Presentation::PlainText},  // TERM not set
+      {{"dumber", true}, false, false, Presentation::Cells},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(choosePresentation(terminalSetting(c.environment), c.kitty, c.sixel), c.chosen)
+        << c.environment.term << " utf8 " << c.environment.utf8 << " kitty " << c.kitty
+        << " sixel " << c.sixel;
+}
+
+TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
+  struct Case {
+    const char* what;
+    std::vector<TimedBytes> answers;
+    Presentation chosen;
+    int pixelWidth, pixelHeight;
+    std::string typed;  // handed to the reader
+  };
+  const Case cases[] = {
+      {"sixel at once", {{3, "\033[?62;4;22c"}}, Presentation::Sixel, 0, 0, ""},
+      {"kitty, pixels and the cursor",
+       {{2, "\033[?25;1$y\033[4;480;640t"}, {4, "\033_Gi=31;OK\033\\\033[?62c"}},
+       Presentation::Kitty, 640, 480, ""},
+      {"kitty's OK after the attributes", {{2, "\033[?62c\033_Gi=31;OK\033\\"}},
+       Presentation::Cells, 0, 0, ""},
+      {"no answer", {}, Presentation::Cells, 0, 0, ""},
+      {"the attributes too late", {{600, "\033[?62;4c"}}, Presentation::Cells, 0, 0, ""},
+      {"typed before the answers", {{1, "12\n"}, {3, "\033[?62;4c"}}, Presentation::Sixel, 0,
+       0, "12\n"},
+      {"erased while asked", {{1, "13\x7f"}, {3, "\033[?62c"}, {4, "4\n"}},
+       Presentation::Cells, 0, 0, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetMemoryHost();
+    MemoryHost& host = memoryHost();
+    host.input = c.answers;
+    auto console = openMemoryConsole();
+    TerminalDisplay display{};
+    ASSERT_TRUE(takeTerminal(display, *console));
+    EXPECT_EQ(display.presentation, c.chosen);
+    EXPECT_EQ(display.pixelWidth, c.pixelWidth);
+    EXPECT_EQ(display.pixelHeight, c.pixelHeight);
+    EXPECT_EQ(host.output[1].substr(0, terminalQuestions.size()), terminalQuestions);
+    EXPECT_EQ(host.modeLog, (std::vector<std::string>{"byte by byte, no echo", "line input, no echo"}));
+    EXPECT_TRUE(host.held);
+    std::string typed(console->input + console->inputStart, console->inputEnd - console->inputStart);
+    EXPECT_EQ(typed, c.typed);
+    giveTerminalBack(display, *console);
+    EXPECT_FALSE(host.held);
+    EXPECT_EQ(host.modeLog.back(), "given back");
+  }
+}
+
+TEST(TerminalQuestion, ADumbTerminalIsNeitherAskedNorTaken) {
+  resetMemoryHost();
+  MemoryHost& host = memoryHost();
+  host.environment = {"dumb", true};
+  auto console = openMemoryConsole();
+  TerminalDisplay display{};
+  ASSERT_TRUE(takeTerminal(display, *console));
+  EXPECT_EQ(display.presentation, Presentation::PlainText);
+  flushOutput(*console);
+  EXPECT_EQ(host.output[1], "");
+  EXPECT_TRUE(host.modeLog.empty());
+  EXPECT_FALSE(host.held);
+}
+
+TEST(ScreenDisplay, ANoticeBeforeTheLineSendsThePictureAgainForTheNewWindow) {
+  struct Case {
+    const char* what;
+    std::vector<TimedNotice> notices;
+    std::size_t pictures;
+  };
+  const WindowSize larger{50, 120, 0, 0};
+  const Case cases[] = {
+      {"none", {}, 1},
+      {"a window change", {{10, {true, false}, larger}}, 2},
+      {"a continue", {{10, {false, true}, larger}}, 2},
+      {"two before the line", {{10, {true, false}, larger}, {12, {false, true}, larger}}, 3},
+      {"one after the line", {{30, {true, false}, larger}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetMemoryHost();
+    MemoryHost& host = memoryHost();
+    host.input = {{2, "\033[?62c"}, {20, "\n"}};
+    host.notices = c.notices;
+    auto console = openMemoryConsole();
+    auto screen = std::make_unique<GraphicsScreen>();
+    ScreenDisplay display{console.get(), {}};
+    ASSERT_TRUE(setDisplayMode(display, *screen, graphicsMode));
+    showScreen(display, *screen);
+    awaitClosingLine(display, *screen);
+    EXPECT_EQ(host.nextInput, 1u);  // the line is there to read, not yet read
+    // Each picture of cells ends with the colours reset and the cursor put below it.
+    EXPECT_EQ(occurrences(host.output[1], "\033[0m\033["), c.pictures);
+    if (c.pictures > 1) {
+      EXPECT_EQ(display.terminal.rows, larger.rows);
+    }
+    setDisplayMode(display, *screen, startupMode);
+  }
+}
+
+}  // namespace
