@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <termios.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ TEST_P(EverySignal, DuringThePlot) {
   ::setrlimit(RLIMIT_CORE, &noCore);
   PtyOptions options;
   options.exactOutput = true;
+  // Built with the sanitizers, the program's faults are theirs to report
+  // once the program ends by one; here its own way out is what is tested.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  options.environment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
+                                ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0");
   PtySession session = startUnderPty(options);
   const std::size_t menu = typeToTheMenu(session);
   const std::size_t shown = plotFromTheMenu(session, menu, "\033[?62;4;22c", sixelEnd);
