@@ -203,6 +203,7 @@ TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
     if (shown) {
       type(child.session, "\033[?62;4c");
       ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+      ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
     } else {
       EXPECT_EQ(terminalModes(child).c_lflag & (ICANON | ECHO), 0u);
     }
@@ -234,7 +235,7 @@ TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {
   ASSERT_NE(report, std::string::npos) << visible(ending.shown.substr(ending.shown.size() - 200));
   // Reset and cursor back, but the screen with the report on it stays.
   std::string tail = ending.shown.substr(report);
-  EXPECT_EQ(tail.substr(tail.size() - 12), "\033\\\033[0m\033[?25h") << visible(tail);
+  EXPECT_EQ(tail.substr(tail.size() - 12), "\r\n\033[0m\033[?25h") << visible(tail);
   EXPECT_EQ(tail.find("\033[2J"), std::string::npos);
   EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
   closeChild(child);

@@ -35,8 +35,7 @@ bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.console == nullptr) return;
-  writeBytes(*display.console, pictureBytes(display.terminal, screen));
-  flushOutput(*display.console);
+  sendPicture(*display.console, pictureBytes(display.terminal, screen));
 }
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
@@ -44,8 +43,7 @@ void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   Console& console = *display.console;
   while (!awaitInputOrRedraw(console)) {
     if (!takeRedrawRequest(display.terminal, console)) continue;
-    writeBytes(console, pictureBytes(display.terminal, screen));
-    flushOutput(console);
+    sendPicture(console, pictureBytes(display.terminal, screen));
   }
 }
 
