@@ -275,9 +275,9 @@ TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
       {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
       {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
       {1, 640, 480, 64, 48},       // the one row is the cursor's
-      // At most four times.
-      {24, 65535, 65535, 2560, 1920}, {65535, 65535, 65535, 2560, 1920},
-      {24, 999999, 999999, 2560, 1920},
+      // At most four times; a cell of more than 1000 pixels is a wrong answer.
+      {65535, 65535, 65535, 2560, 1920}, {24, 65535, 65535, 640, 480},
+      {24, 999999, 999999, 640, 480},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};
@@ -312,7 +312,7 @@ TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
       {24, 80, 80, 23},         {121, 320, 320, 120},     {200, 400, 320, 120},
       {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {10, 80, 80, 9},
       {6, 20, 20, 5},           {1, 1, 1, 0},             {2, 40, 40, 1},
-      {0, 0, 0, 0},
+      {0, 0, 1, 0},  // a window of no cells is taken as one
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Cells, c.rows, c.columns, 0, 0};

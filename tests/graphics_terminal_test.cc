@@ -57,9 +57,10 @@ const SixelCase sixelCases[] = {
     // A window that holds the screen twice each way (1000 less a row of 25
     // leaves 972): every pixel a block of 2 x 2.
     {"window of twice the screen", {40, 80, 1300, 1000}, "\033[?62;4c", 1280, 960, true},
-    // Absurdly large windows: at most four times the screen.
-    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 2560, 1920, true},
-    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 2560, 1920, true},
+    // A very large window: at most four times the screen. A cell of more
+    // than 1000 pixels is a wrong answer: the full size.
+    {"window of 65535 pixels", {100, 200, 65535, 65535}, "\033[?62;4c", 2560, 1920, true},
+    {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
 };
 
 TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
@@ -211,6 +212,7 @@ TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
     if (shown) {
       type(child.session, "\033[?62;4c");
       ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+      ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
     } else {
       EXPECT_EQ(terminalModes(child).c_lflag & (ICANON | ECHO), 0u);
     }
@@ -242,7 +244,7 @@ TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {
   ASSERT_NE(report, std::string::npos) << visible(ending.shown.substr(ending.shown.size() - 200));
   // Reset and cursor back, but the screen with the report on it stays.
   std::string tail = ending.shown.substr(report);
-  EXPECT_EQ(tail.substr(tail.size() - 12), "\033\\\033[0m\033[?25h") << visible(tail);
+  EXPECT_EQ(tail.substr(tail.size() - 12), "\r\n\033[0m\033[?25h") << visible(tail);
   EXPECT_EQ(tail.find("\033[2J"), std::string::npos);
   EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
   closeChild(child);

@@ -16,8 +16,9 @@ set(uses_display base host console graphics display)
 set(uses_plot base host console graphics display plot)
 set(uses_driver base host console model graphics display plot driver)
 
-# Headers of the compiler, not of the system: the vector instructions.
-set(compiler_headers immintrin.h)
+# Headers of the compiler, not of the system: the vector instructions and
+# the processor's feature bits.
+set(compiler_headers immintrin.h cpuid.h)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

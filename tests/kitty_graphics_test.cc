@@ -80,6 +80,34 @@ TEST(KittyCells, TheLargestFourToThreeSizeAboveTheLastRow) {
   }
 }
 
+TEST(KittyCells, WindowsOfEverySizeAndWrongPixelAnswers) {
+  struct Case {
+    const char* what;
+    int rows, columns, pixelWidth, pixelHeight;
+    int expectedColumns, expectedRows;
+  };
+  const Case cases[] = {
+      // Square cells of 1000 pixels: 65535 columns are 65535 · 3/4 = 49151.25 rows.
+      {"the largest window", 65535, 65535, 65535000, 65535000, 65535, 49151},
+      // Cells of 1 x 2: 65535 columns are 65535 · 3/8 = 24575.6 rows.
+      {"the largest window, pixels not told", 65535, 65535, 0, 0, 65535, 24576},
+      // Cells of 12500 x 41666 pixels: a wrong answer, taken as none, as in
+      // the first case of the table above.
+      {"six nines", 24, 80, 999999, 999999, 61, 23},
+      // Cells of an 80th by a 24th of a pixel, 0.3 as wide as high: 80
+      // columns are 24 rows wide, which hold 18 rows of the picture.
+      {"one pixel", 24, 80, 1, 1, 80, 18},
+      {"one cell of six nines", 1, 1, 999999, 999999, 1, 1},
+      {"no cells", 0, 0, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};
+    CellPlacement cells = fitPictureInCells(display, 640, 480);
+    EXPECT_EQ(cells.columns, c.expectedColumns) << c.what;
+    EXPECT_EQ(cells.rows, c.expectedRows) << c.what;
+  }
+}
+
 TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
   struct Case {
     int rows, columns, pixelWidth, pixelHeight;
@@ -91,6 +119,10 @@ TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
       {36, 100, 900, 648, {93, 35}, 640, 480},  // 837 x 630 under the cells: scaled up
       {24, 80, 720, 432, {61, 23}, 549, 414},   // 61 · 9 and 23 · 18
       {24, 80, 1000, 432, {80, 23}, 640, 414},  // wider than the picture, not as high
+      {24, 80, 80, 24, {61, 23}, 64, 48},       // 61 x 23 pixels: never below a tenth
+      {24, 80, 1, 1, {80, 18}, 64, 48},
+      {24, 80, 999999, 999999, {61, 23}, 640, 480},
+      {65535, 65535, 65535000, 65535000, {65535, 49151}, 640, 480},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};

@@ -22,11 +22,10 @@ namespace {
 
 constexpr std::string_view ok = "\033_Gi=31;OK\033\\";
 constexpr std::string_view lastChunkEnd = "m=0;";  // then the payload and ST
-// A transmission that may have been cut short ended, then the picture deleted.
-constexpr std::string_view deletion = "\033_Gm=0,q=2;\033\\\033_Ga=d,d=I,i=31,q=2\033\\";
-// ST, the picture taken back, colours reset, screen cleared, the cursor shown.
-const std::string kittyGivenBack =
-    "\033\\" + std::string(deletion) + "\033[0m\033[H\033[2J\033[?25h";
+// The picture deleted; a picture sent whole needs no end of its transmission.
+constexpr std::string_view deletion = "\033_Ga=d,d=I,i=31,q=2\033\\";
+// The picture taken back, colours reset, screen cleared, the cursor shown.
+const std::string kittyGivenBack = std::string(deletion) + "\033[0m\033[H\033[2J\033[?25h";
 
 std::vector<std::uint8_t> scenePixels(int width, int height) {
   auto screen = newScreen();
@@ -142,7 +141,7 @@ TEST(KittyPlot, AnErrorALateOkOrNoAnswerGetsSixelOrCellsAsBefore) {
     EXPECT_EQ(ending.report, "mode set, line []");  // the answers never reach the input
     EXPECT_EQ(ending.shown.find("a=T"), std::string::npos);
     EXPECT_EQ(ending.shown.find(deletion), std::string::npos);
-    const std::string_view unchanged = "\033\\\033[0m\033[H\033[2J\033[?25h";
+    const std::string_view unchanged = "\033[0m\033[H\033[2J\033[?25h";
     EXPECT_EQ(visible(ending.shown.substr(ending.shown.size() - unchanged.size())),
               visible(unchanged));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
@@ -177,7 +176,7 @@ TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
     int status;
     std::string_view tail;
   };
-  const std::string reset = "\033\\" + std::string(deletion) + "\033[0m";
+  const std::string reset = std::string(deletion) + "\033[0m";
   const std::string cleared = reset + "\033[H\033[2J\033[?25h";
   const std::string kept = reset + "\033[?25h";  // the screen keeps the error report
   const Case cases[] = {
@@ -193,6 +192,7 @@ TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
     type(child.session, ok);
     type(child.session, "\033[?62c");
     ASSERT_TRUE(waitForPicture(child));
+    ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
     if (c.signal == 0)
       type(child.session, "\x04");
     else if (c.byKey)

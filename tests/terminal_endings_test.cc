@@ -1,9 +1,12 @@
 // A plot at a terminal that ends in the hard ways: while the terminal takes
-// no output (stopped by Ctrl-S), and by std::terminate.
+// no output (stopped by Ctrl-S), while it has stopped reading with its
+// buffer full, and by std::terminate.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +79,7 @@ TEST(TerminalEndings, OutputStoppedDoesNotHoldTheEnd) {
     ASSERT_TRUE(waitFor(child.session, question));
     type(child.session, "\033[?62;4c");
     ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+    ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
     type(child.session, stopOutput);
     if (c.signal != 0) {
       ::kill(child.session.pid, c.signal);
@@ -89,6 +93,55 @@ TEST(TerminalEndings, OutputStoppedDoesNotHoldTheEnd) {
     Ending ending = endChild(child);
     EXPECT_EQ(ending.status, c.status);
     EXPECT_EQ(ending.report, "");
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+// A terminal that has stopped reading: window changes ask for the picture
+// again and again until its buffer is full and the program waits to write
+// the next one. An ending signal then drops what the terminal has not read,
+// which cuts a picture short: its end (the string terminator, and for the
+// kitty protocol an empty last chunk) comes first, then the deletion, the
+// reset and the cursor, after the modes.
+TEST(TerminalEndings, ATerminalThatStoppedReadingStillGetsItBack) {
+  struct Case {
+    const char* what;
+    std::string_view answer, pictureEnd;
+    int signal;
+    std::string tail;
+  };
+  const std::string kittyTail =
+      "\033\\\033_Gm=0,q=2;\033\\\033_Ga=d,d=I,i=31,q=2\033\\" + std::string(givenBack);
+  const std::string sixelTail = "\033\\" + std::string(givenBack);
+  const Case cases[] = {
+      {"kitty, SIGTERM", "\033_Gi=31;OK\033\\\033[?62c", "\033[24;1H", SIGTERM, kittyTail},
+      {"kitty, SIGHUP", "\033_Gi=31;OK\033\\\033[?62c", "\033[24;1H", SIGHUP, kittyTail},
+      {"sixel, SIGTERM", "\033[?62;4c", sixelEnd, SIGTERM, sixelTail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildOnPty child = startChildOnPty(plotOnTerminal);
+    ASSERT_TRUE(waitFor(child.session, question));
+    const std::size_t asked = child.session.seen.find(question);
+    type(child.session, c.answer);
+    ASSERT_TRUE(waitFor(child.session, c.pictureEnd, 5000, asked));
+    ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
+    // From here on the terminal reads nothing until the program has ended.
+    bool blocked = false;
+    for (int change = 0; change < 200 && !blocked; ++change) {
+      winsize size{};
+      size.ws_row = static_cast<unsigned short>(24 + change % 2);
+      size.ws_col = 80;
+      ASSERT_EQ(::ioctl(child.session.master, TIOCSWINSZ, &size), 0);
+      blocked = waitUntilInSystemCall(child.session.pid, SYS_write, 20);
+    }
+    ASSERT_TRUE(blocked) << "the terminal's buffer never filled";
+    ::kill(child.session.pid, c.signal);
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.status, 128 + c.signal);
+    ASSERT_GE(ending.shown.size(), c.tail.size());
+    EXPECT_EQ(visible(ending.shown.substr(ending.shown.size() - c.tail.size())), visible(c.tail));
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }
@@ -109,6 +162,7 @@ TEST(TerminalEndings, TwoSignalsAtOnceGiveTheTerminalBackOnce) {
     ASSERT_TRUE(waitFor(child.session, question));
     type(child.session, "\033[?62;4c");
     ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+    ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
     ::kill(child.session.pid, pair[0]);
     ::kill(child.session.pid, pair[1]);
     Ending ending = endChild(child);

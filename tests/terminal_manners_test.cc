@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -80,6 +81,8 @@ TEST(TerminalManners, ADumbTerminalGetsPlainTextOnly) {
 }
 
 // Which character set the C library finds: LC_ALL, else LC_CTYPE, else LANG.
+// The statically linked program's C library reports ASCII for every locale;
+// it, and a locale that is not installed, go by the locale's name.
 TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
   struct Case {
     std::vector<std::string> environment;
@@ -91,31 +94,45 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
       {{"LC_ALL", "LC_CTYPE", "LANG=C"}, false},
       {{"LC_ALL", "LC_CTYPE", "LANG"}, false},
       {{"LC_ALL=C", "LANG=C.UTF-8"}, false},
+      {{"LC_ALL=", "LC_CTYPE=", "LANG=POSIX"}, false},
+      {{"LC_ALL", "LC_CTYPE=xx_YY.ISO-8859-1", "LANG=C.UTF-8"}, false},
       {{"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}, true},
+      {{"LC_ALL=C.UTF-8"}, true},
+      {{"LC_ALL=", "LC_CTYPE=C.utf8", "LANG=C"}, true},
+      {{"LC_ALL", "LC_CTYPE=xx_YY.UTF-8@euro", "LANG=C"}, true},  // a locale not installed
   };
-  for (const Case& c : cases) {
-    std::string what;
-    for (const std::string& change : c.environment) what += change + " ";
-    SCOPED_TRACE(what);
-    PtyOptions options;
-    options.exactOutput = true;
-    options.environment = c.environment;
-    PtySession session = startUnderPty(options);
-    std::size_t menu = typeToTheMenu(session);
-    type(session, "2\r");
-    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
-    type(session, "\033[?62;22c");  // no sixel
-    ASSERT_TRUE(waitFor(session, "\033[0m\033[24;1H", 5000, menu));
-    std::string picture = session.seen.substr(menu);
-    EXPECT_NE(picture.find("Generation"), std::string::npos);
-    bool high = std::any_of(picture.begin(), picture.end(),
-                            [](char b) { return static_cast<unsigned char>(b) > 127; });
-    EXPECT_EQ(high, c.braille);
-    if (!c.braille) {
-      EXPECT_NE(picture.find("+--"), std::string::npos) << visible(picture);
+  std::vector<std::pair<const char*, std::string>> programs = {{"the program", ""}};
+#ifdef VARNIX_STATIC_BINARY
+  programs.push_back({"the static program", VARNIX_STATIC_BINARY});
+#endif
+  for (const auto& [name, program] : programs)
+    for (const Case& c : cases) {
+      std::string what = std::string(name) + ": ";
+      for (const std::string& change : c.environment) what += change + " ";
+      SCOPED_TRACE(what);
+      PtyOptions options;
+      options.exactOutput = true;
+      options.environment = c.environment;
+      options.program = program;
+      PtySession session = startUnderPty(options);
+      std::size_t menu = typeToTheMenu(session);
+      type(session, "2\r");
+      ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+      type(session, "\033[?62;22c");  // no sixel
+      ASSERT_TRUE(waitFor(session, "\033[0m\033[24;1H", 5000, menu));
+      std::string picture = session.seen.substr(menu);
+      EXPECT_NE(picture.find("Generation"), std::string::npos);
+      bool high = std::any_of(picture.begin(), picture.end(),
+                              [](char b) { return static_cast<unsigned char>(b) > 127; });
+      EXPECT_EQ(high, c.braille);
+      if (!c.braille) {
+        EXPECT_NE(picture.find("+--"), std::string::npos) << visible(picture);
+      }
+      EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
     }
-    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
-  }
+#ifndef VARNIX_STATIC_BINARY
+  GTEST_SKIP() << "no statically linked program in this build";
+#endif
 }
 
 // The state letter of a process in /proc: 'T' once it is stopped.
@@ -145,7 +162,7 @@ const PictureCase pictureCases[] = {
     {"cells", "\033[?62;22c", "\033[0m\033[24;1H"},
 };
 
-constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
+constexpr std::string_view givenBack = "\033[0m\033[H\033[2J\033[?25h";
 
 // Ctrl-Z at the plot, as a job-control shell runs the program: the terminal
 // as before the plot while it is stopped; the plot again once continued.
@@ -188,6 +205,113 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
     EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
   }
+}
+
+// A stop sent during the plot, or one the system sends for reading or
+// setting the terminal from the background, as Ctrl-Z: the terminal given
+// back before the program stops, taken again and the picture sent again
+// once it continues.
+TEST(TerminalManners, SigttinAndSigttouStopAsCtrlZDoes) {
+  for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtyOptions options;
+    options.exactOutput = true;
+    options.asJob = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = typeToTheMenu(session);
+    termios beforePlot{};
+    ::tcgetattr(session.master, &beforePlot);
+    const PictureCase& c = pictureCases[1];
+    const std::size_t pictureEnd = plotFromTheMenu(session, menu, c.answer, c.shown);
+    ASSERT_NE(pictureEnd, std::string::npos);
+    termios during{};
+    ::tcgetattr(session.master, &during);
+    pid_t job = ::tcgetpgrp(session.master);
+    ASSERT_NE(job, session.pid);
+
+    ASSERT_EQ(::kill(-job, signal), 0);
+    ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd))
+        << visible(session.seen.substr(pictureEnd));
+    ASSERT_TRUE(waitForState(job, 'T'));
+    termios stopped{};
+    ::tcgetattr(session.master, &stopped);
+    EXPECT_TRUE(sameModes(stopped, beforePlot));
+    std::size_t stopEnd = session.seen.size();
+
+    ASSERT_EQ(::kill(-job, SIGCONT), 0);
+    ASSERT_TRUE(waitFor(session, c.shown, 5000, stopEnd)) << visible(session.seen.substr(stopEnd));
+    EXPECT_EQ(session.seen.find("\033[?25l", stopEnd), stopEnd);
+    termios continued{};
+    ::tcgetattr(session.master, &continued);
+    EXPECT_TRUE(sameModes(continued, during));
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+    EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+  }
+}
+
+// Ctrl-Z while the question waits for the terminal's answers: the terminal
+// as before the plot while stopped, echo and line input on; continued, the
+// terminal is taken again and, its answers never having come, the picture
+// is drawn in cells.
+TEST(TerminalManners, CtrlZWhileTheQuestionWaitsGivesTheTerminalBack) {
+  PtyOptions options;
+  options.exactOutput = true;
+  options.asJob = true;
+  PtySession session = startUnderPty(options);
+  std::size_t menu = typeToTheMenu(session);
+  termios beforePlot{};
+  ::tcgetattr(session.master, &beforePlot);
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+  const std::size_t asked = session.seen.find("\033[c", menu);
+  pid_t job = ::tcgetpgrp(session.master);
+  ASSERT_NE(job, session.pid);
+
+  type(session, "\x1a");
+  ASSERT_TRUE(waitFor(session, givenBack, 5000, asked)) << visible(session.seen.substr(asked));
+  ASSERT_TRUE(waitForState(job, 'T'));
+  termios stopped{};
+  ::tcgetattr(session.master, &stopped);
+  EXPECT_TRUE(sameModes(stopped, beforePlot));
+  EXPECT_NE(stopped.c_lflag & ECHO, 0u);
+  EXPECT_NE(stopped.c_lflag & ICANON, 0u);
+  std::size_t stopEnd = session.seen.size();
+
+  ASSERT_EQ(::kill(-job, SIGCONT), 0);
+  ASSERT_TRUE(waitFor(session, pictureCases[1].shown, 5000, stopEnd))
+      << visible(session.seen.substr(stopEnd));
+  EXPECT_EQ(session.seen.find("\033[?25l", stopEnd), stopEnd);
+  EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+}
+
+// A window change while the question waits: the first picture is sized for
+// the new window (as in the next test: 496 x 372 pixels), and is the only one.
+TEST(TerminalManners, AWindowChangeWhileTheQuestionWaitsSizesTheFirstPicture) {
+  PtyOptions options;
+  options.exactOutput = true;
+  PtySession session = startUnderPty(options);
+  std::size_t menu = typeToTheMenu(session);
+  type(session, "2\r");
+  ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+  const std::size_t asked = session.seen.find("\033[c", menu);
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  size.ws_xpixel = 800;
+  size.ws_ypixel = 390;
+  ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+  type(session, pictureCases[0].answer);
+  ASSERT_TRUE(waitFor(session, "\033P", 5000, asked));
+  const std::size_t start = session.seen.find("\033P", asked);
+  ASSERT_TRUE(waitFor(session, "\033\\", 5000, start));
+  DecodedSixel decoded = decodeSixel(session.seen.substr(asked));
+  EXPECT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.width, 496);
+  EXPECT_EQ(decoded.height, 372);
+  const std::size_t shown = session.seen.size();
+  EXPECT_EQ(closeAndExit(session, shown), 0);
+  EXPECT_EQ(session.seen.find("\033P", shown), std::string::npos);  // not sent again
 }
 
 // Started as a session leader, the program's process group is orphaned and

@@ -4,15 +4,23 @@
 #include <cstdint>
 
 static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
-                  kittyTakeBack.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+                  kittyDelete.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
               "one image id throughout");
 
 namespace {
 
 constexpr int assumedCellWidth = 1, assumedCellHeight = 2;  // when the pixels are not told
 
-long long roundedQuotient(long long numerator, long long denominator) {
+// Products of two cell counts, a pixel count and a picture's side: up to
+// 2^16 x 2^16 x 2^26 x 2^31.
+__extension__ using Product = __int128;
+
+Product roundedQuotient(Product numerator, Product denominator) {
   return (2 * numerator + denominator) / (2 * denominator);
+}
+
+int atLeastOne(int size) {
+  return size > 1 ? size : 1;
 }
 
 }  // namespace
@@ -37,33 +45,39 @@ bool isKittyReply(std::string_view answer, bool& ok) {
 }
 
 CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height) {
-  long long columns = display.columns > 0 ? display.columns : 1;
-  long long rows = display.rows > 1 ? display.rows - 1 : 1;
+  const TerminalDisplay window = saneWindow(display);
+  const Product w = atLeastOne(width), h = atLeastOne(height);
+  const Product columns = window.columns;
+  const Product rows = window.rows > 1 ? window.rows - 1 : 1;
   // A cell's width and height over a common denominator (columns x rows).
-  long long cellWidth = assumedCellWidth, cellHeight = assumedCellHeight;
-  if (display.pixelWidth > 0 && display.pixelHeight > 0 && display.rows > 0) {
-    cellWidth = static_cast<long long>(display.pixelWidth) * display.rows;
-    cellHeight = static_cast<long long>(display.pixelHeight) * columns;
+  Product cellWidth = assumedCellWidth, cellHeight = assumedCellHeight;
+  if (window.pixelWidth > 0) {
+    cellWidth = Product{window.pixelWidth} * window.rows;
+    cellHeight = Product{window.pixelHeight} * window.columns;
   }
   // The picture is width / height as wide as high; which side of the room binds?
-  if (columns * cellWidth * height <= rows * cellHeight * width) {
-    long long r = roundedQuotient(columns * cellWidth * height, cellHeight * width);
-    return {static_cast<int>(columns), static_cast<int>(std::clamp(r, 1LL, rows))};
+  if (columns * cellWidth * h <= rows * cellHeight * w) {
+    Product r = roundedQuotient(columns * cellWidth * h, cellHeight * w);
+    return {static_cast<int>(columns), static_cast<int>(std::clamp<Product>(r, 1, rows))};
   }
-  long long c = roundedQuotient(rows * cellHeight * width, cellWidth * height);
-  return {static_cast<int>(std::clamp(c, 1LL, columns)), static_cast<int>(rows)};
+  Product c = roundedQuotient(rows * cellHeight * w, cellWidth * h);
+  return {static_cast<int>(std::clamp<Product>(c, 1, columns)), static_cast<int>(rows)};
 }
 
 PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
                              int height) {
-  if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.columns <= 0 ||
-      display.rows <= 0)
-    return {width, height};
-  long long coveredWidth =
-      static_cast<long long>(cells.columns) * display.pixelWidth / display.columns;
-  long long coveredHeight = static_cast<long long>(cells.rows) * display.pixelHeight / display.rows;
-  return {static_cast<int>(std::clamp<long long>(coveredWidth, 1, width)),
-          static_cast<int>(std::clamp<long long>(coveredHeight, 1, height))};
+  width = atLeastOne(width);
+  height = atLeastOne(height);
+  const TerminalDisplay window = saneWindow(display);
+  if (window.pixelWidth <= 0) return {width, height};
+  // No more than 2^16 cells of 2^26 pixels.
+  const std::int64_t coveredWidth = std::int64_t{std::clamp(cells.columns, 0, window.columns)} *
+                                    window.pixelWidth / window.columns;
+  const std::int64_t coveredHeight =
+      std::int64_t{std::clamp(cells.rows, 0, window.rows)} * window.pixelHeight / window.rows;
+  // Never below a tenth of the picture each way, as a sixel picture.
+  return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
+          static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
 }
 
 std::string base64(std::string_view bytes) {

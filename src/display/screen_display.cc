@@ -69,16 +69,15 @@ bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.shownOn == nullptr) return;
-  writeBytes(*display.shownOn, pictureBytes(display, screen));
-  flushOutput(*display.shownOn);
+  sendPicture(*display.shownOn, pictureBytes(display, screen));
 }
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.shownOn == nullptr) return;
+  Console& shown = *display.shownOn;
   while (!awaitInputOrRedraw(*display.console)) {
-    if (!takeRedrawRequest(display.terminal, *display.shownOn)) continue;
-    writeBytes(*display.shownOn, pictureBytes(display, screen));
-    flushOutput(*display.shownOn);
+    if (!takeRedrawRequest(display.terminal, shown)) continue;
+    sendPicture(shown, pictureBytes(display, screen));
   }
 }
 

@@ -20,9 +20,7 @@ constexpr int answerTimeoutMs = 500;
 constexpr std::size_t answerByteLimit = 4096;
 
 constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
-// ST first: it ends a picture's control string that a signal cut short;
-// then a picture the terminal keeps is deleted.
-constexpr std::string_view endString = "\033\\";
+constexpr std::string_view endString = "\033\\";  // ST: ends a sixel picture cut short
 constexpr std::string_view clearAndReset = "\033[0m\033[H\033[2J";
 constexpr std::string_view resetOnly = "\033[0m";
 constexpr std::string_view showCursor = "\033[?25h";
@@ -31,25 +29,38 @@ constexpr std::string_view showCursor = "\033[?25h";
 constexpr int assumedRows = 24;
 constexpr int assumedColumns = 80;
 
-// The cursor to the top-left cell and the screen cleared, after a picture
-// cut short is ended.
-constexpr std::string_view clearForRedraw = "\033\\\033[40m\033[H\033[2J";
+// The cursor to the top-left cell and the screen cleared; every picture
+// before was sent whole.
+constexpr std::string_view clearForRedraw = "\033[40m\033[H\033[2J";
 
 // What giving the terminal back has to undo besides its modes.
 struct Taken {
   bool cursorShown;  // the cursor was shown before
   bool keptPicture;  // the terminal may keep a picture of ours
+  bool sending;      // a picture is being sent: a way out cuts it short
+  Presentation presentation;
 };
 Taken taken;
 
+// What ends a picture cut short: its control string, and for the kitty
+// protocol the transmission, which the terminal would otherwise take the
+// next picture's data into. A character-cell picture needs nothing: the
+// escape sequence that follows cancels one cut short.
+std::string_view cutShortEnd() {
+  if (taken.presentation == Presentation::Kitty) return kittyCutShortEnd;
+  if (taken.presentation == Presentation::Sixel) return endString;
+  return {};
+}
+
 // What the host writes when the terminal is given back on a way out: the
-// picture's string ended and a kept picture deleted, the screen cleared (but
-// not at exit, where it may hold the run-time error report that ended us),
-// the cursor shown.
+// end of a picture cut short, a kept picture deleted, the screen cleared
+// (but not at exit, where it may hold the run-time error report that ended
+// us), the cursor shown.
 GiveBackBytes giveBackBytes() {
-  std::string_view kept = taken.keptPicture ? kittyTakeBack : std::string_view{};
+  const std::string_view cut = taken.sending ? cutShortEnd() : std::string_view{};
+  std::string_view kept = taken.keptPicture ? kittyDelete : std::string_view{};
   std::string_view cursor = taken.cursorShown ? showCursor : std::string_view{};
-  return {{endString, kept, clearAndReset, cursor}, {endString, kept, resetOnly, cursor}};
+  return {{cut, kept, clearAndReset, cursor}, {cut, kept, resetOnly, cursor}, cutShortEnd()};
 }
 
 // Reads until the device attributes arrive, then takes whatever else has
@@ -110,19 +121,24 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
     return true;
   }
 
-  taken = {true, false};
+  taken = {true, false, false, Presentation::None};
   holdTerminal(fd, saved, giveBackBytes());
 
   // While the picture is shown nothing typed is echoed onto it; the line that
-  // closes the plot is still read line by line.
+  // closes the plot is still read line by line. A stop or a window change is
+  // noticed from now on, while the question waits too.
   const TerminalModes quiet = withoutEcho(saved);
+  watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
   if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
-    setTerminalModes(fd, withoutLineInput(quiet));
+    const TerminalModes asking = withoutLineInput(quiet);
+    watchJobControl(asking, takeOver);
+    setTerminalModes(fd, asking);
     writeBytes(shown, terminalQuestions);
     writeBytes(shown, takeOver);
     flushOutput(shown);
     answers = awaitAnswers(dialogue.inputFd);
+    watchJobControl(quiet, takeOver);  // a continue from now on sets these
     setTerminalModes(fd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
@@ -132,6 +148,10 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
     writeBytes(shown, takeOver);
     flushOutput(shown);
   }
+  // The first picture is sized for the window as it is now: a change while
+  // the question waited, or a stop and continue then, needs no second one.
+  takeTerminalNotices();
+  readWindowSize(display, fd);
   taken.cursorShown = answers.cursorMode != 2;
   if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
     display.pixelWidth = answers.pixelWidth;
@@ -141,10 +161,19 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
   display.sixelMaxHeight = answers.sixelMaxHeight;
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.keptPicture = display.presentation == Presentation::Kitty;
+  taken.presentation = display.presentation;
   setGiveBackBytes(giveBackBytes());
   forgetOpenLine(shown);  // the screen is cleared
-  watchJobControl(quiet, takeOver);
   return true;
+}
+
+void sendPicture(Console& shown, std::string_view bytes) {
+  taken.sending = true;
+  setGiveBackBytes(giveBackBytes());
+  writeBytes(shown, bytes);
+  flushOutput(shown);
+  taken.sending = false;
+  setGiveBackBytes(giveBackBytes());
 }
 
 void giveTerminalBack(TerminalDisplay& display, Console& shown) {
@@ -154,8 +183,7 @@ void giveTerminalBack(TerminalDisplay& display, Console& shown) {
     return;
   }
   display.presentation = Presentation::None;
-  writeBytes(shown, endString);
-  if (taken.keptPicture) writeBytes(shown, kittyTakeBack);
+  if (taken.keptPicture) writeBytes(shown, kittyDelete);
   writeBytes(shown, clearAndReset);
   if (taken.cursorShown) writeBytes(shown, showCursor);
   flushOutput(shown);  // a refused write ends the program; the exit hook restores
@@ -169,14 +197,10 @@ bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
   TerminalNotices notices = takeTerminalNotices();
   if (!notices.windowChanged && !notices.continued) return false;
   // A terminal that told its pixel size only when asked keeps its cell size.
-  TerminalDisplay before = display;
+  const TerminalDisplay before = display;
   readWindowSize(display, shown.outputFd);
-  if ((display.pixelWidth <= 0 || display.pixelHeight <= 0) && before.pixelWidth > 0 &&
-      before.pixelHeight > 0) {
-    display.pixelWidth = before.pixelWidth * display.columns / before.columns;
-    display.pixelHeight = before.pixelHeight * display.rows / before.rows;
-  }
-  writeBytes(shown, clearForRedraw);  // a picture cut short ends first
+  display = keepCellSize(before, display);
+  writeBytes(shown, clearForRedraw);
   return true;
 }
 

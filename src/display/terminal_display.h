@@ -31,6 +31,10 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
 // does not write to a terminal. `shown` may be the dialogue's console.
 bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue);
 
+// Sends the bytes of a picture; a way out of the program while they are on
+// their way ends the picture before the terminal is given back.
+void sendPicture(Console& console, std::string_view bytes);
+
 // Clears the screen and gives the terminal back as it was before takeTerminal.
 void giveTerminalBack(TerminalDisplay& display, Console& shown);
 

@@ -11,32 +11,66 @@ constexpr std::int64_t sixelBand = 6;
 // the screen, more than the largest common window.
 constexpr std::int64_t maxEnlargement = 4;
 
-// A tenth of a size, but at least 1.
-int tenthOf(int size) {
-  return size / 10 > 1 ? size / 10 : 1;
-}
-
 // `value` within [least, most], as an int.
 int narrowed(std::int64_t value, int least, int most) {
   return static_cast<int>(std::clamp<std::int64_t>(value, least, most));
 }
 
+// Whether `pixels` are told (more than 0) and give no cell of `cells` more
+// than a cell can have. A picture too small to show is fitted to its least
+// size instead.
+bool saneSide(std::int64_t pixels, std::int64_t cells) {
+  return pixels > 0 && pixels <= cells * mostPixelsPerCell;
+}
+
+int cellsWithin(int cells) {
+  return cells < 1 ? 1 : cells > mostCells ? mostCells : cells;
+}
+
 }  // namespace
 
+TerminalDisplay saneWindow(const TerminalDisplay& display) {
+  TerminalDisplay window = display;
+  window.rows = cellsWithin(display.rows);
+  window.columns = cellsWithin(display.columns);
+  if (!saneSide(display.pixelWidth, window.columns) ||
+      !saneSide(display.pixelHeight, window.rows)) {
+    window.pixelWidth = 0;
+    window.pixelHeight = 0;
+  }
+  return window;
+}
+
+TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDisplay& now) {
+  TerminalDisplay window = saneWindow(now);
+  const TerminalDisplay old = saneWindow(before);
+  if (window.pixelWidth > 0 || old.pixelWidth <= 0) return window;
+  // At most mostCells x mostPixelsPerCell pixels: no more than 2^26 each way.
+  window.pixelWidth = static_cast<int>(std::int64_t{old.pixelWidth} * window.columns / old.columns);
+  window.pixelHeight = static_cast<int>(std::int64_t{old.pixelHeight} * window.rows / old.rows);
+  return saneWindow(window);
+}
+
+int tenthOf(int size) {
+  return size / 10 > 1 ? size / 10 : 1;
+}
+
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
-  if (display.pixelWidth <= 0 || display.pixelHeight <= 0 || display.rows <= 0)
-    return {width, height};
+  width = width > 1 ? width : 1;
+  height = height > 1 ? height : 1;
+  const TerminalDisplay window = saneWindow(display);
+  if (window.pixelWidth <= 0) return {width, height};
   // One text row stays free for the cursor, which goes below the picture, and
-  // the terminal counts the last band of six sixel rows whole. The window's
-  // sizes may be anything a terminal says: 64-bit arithmetic.
-  const std::int64_t roomWidth = display.pixelWidth;
+  // the terminal counts the last band of six sixel rows whole. Products of
+  // up to 2^26 pixels and a picture's side: 64-bit arithmetic.
+  const std::int64_t roomWidth = window.pixelWidth;
   const std::int64_t roomHeight =
-      (std::int64_t{display.pixelHeight} - display.pixelHeight / display.rows) / sixelBand * sixelBand;
+      (std::int64_t{window.pixelHeight} - window.pixelHeight / window.rows) / sixelBand * sixelBand;
   if (roomWidth >= width && roomHeight >= height) {  // enlarged by a whole factor where it fits
     std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
-    if (display.sixelMaxWidth > 0 && display.sixelMaxHeight > 0)
-      factor = std::clamp<std::int64_t>(std::min(std::int64_t{display.sixelMaxWidth} / width,
-                                                 std::int64_t{display.sixelMaxHeight} / height),
+    if (window.sixelMaxWidth > 0 && window.sixelMaxHeight > 0)
+      factor = std::clamp<std::int64_t>(std::min(std::int64_t{window.sixelMaxWidth} / width,
+                                                 std::int64_t{window.sixelMaxHeight} / height),
                                         1, factor);
     return {static_cast<int>(factor * width), static_cast<int>(factor * height)};
   }
@@ -51,5 +85,6 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
 }
 
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
-  return {narrowed(display.columns, 0, columns), narrowed(std::int64_t{display.rows} - 1, 0, rows)};
+  const TerminalDisplay window = saneWindow(display);
+  return {narrowed(window.columns, 0, columns), narrowed(std::int64_t{window.rows} - 1, 0, rows)};
 }

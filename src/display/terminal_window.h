@@ -21,6 +21,22 @@ struct TerminalDisplay {
   int sixelMaxWidth = 0, sixelMaxHeight = 0;  // the largest sixel picture; 0: not told
 };
 
+inline constexpr int mostCells = 65535;         // columns or rows
+inline constexpr int mostPixelsPerCell = 1000;  // a cell's width or height
+
+// The window with its cells kept to 1 .. mostCells each way and its pixels
+// only where they are told and give no cell more than mostPixelsPerCell
+// pixels either way: any other pixel size is a wrong answer, taken as none
+// (0 x 0). Every size below is fitted to the window so kept.
+TerminalDisplay saneWindow(const TerminalDisplay& display);
+
+// The window after a change of its size to `now`, where the system tells the
+// cells but not the pixels: the cells keep the pixels they had `before`.
+TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDisplay& now);
+
+// A tenth of a size, but at least 1: the least a picture is reduced to.
+int tenthOf(int size);
+
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is
 // smaller, but never below a tenth of the picture each way, where the frame

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "host/terminal.h"
 
@@ -52,9 +53,10 @@ constexpr int endingSignals[] = {
 #endif
 };
 
-// A stop from the keyboard gives the terminal back until the program
-// continues; a window change is noticed.
-constexpr int jobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// A stop gives the terminal back until the program continues: from the
+// keyboard, or sent, or by reading or setting the terminal from the
+// background. A window change is noticed.
+constexpr int jobSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 constexpr int jobSignalCount = sizeof jobSignals / sizeof jobSignals[0];
 
 // Faults that the failing instruction itself raises: it runs again when the
@@ -107,14 +109,22 @@ bool writeWithoutWaiting(int fd, std::string_view bytes) {
 }
 
 // Gives the terminal back on the way out: the modes first, as they need no
-// output, then the pieces as far as the terminal takes them. The mark is
-// cleared last, so that a signal that interrupts this does it all again.
-// Async-signal-safe: tcsetattr, fcntl and write only.
+// output, then the pieces. A terminal that has stopped reading, its buffer
+// full of a picture, would keep the rest from it: its unread output is
+// dropped and the pieces written after the end of what the drop cut short.
+// The mark is cleared last, so that a signal that interrupts this does it
+// all again. Async-signal-safe: tcsetattr, tcflush, fcntl and write only.
 void giveBackNow(const std::string_view (&pieces)[giveBackPieces]) {
   if (!restore.active) return;
   ::tcsetattr(restore.fd, TCSANOW, &restore.saved);
-  for (std::string_view piece : pieces)
-    if (!piece.empty() && !writeWithoutWaiting(restore.fd, piece)) break;
+  for (std::size_t i = 0; i < giveBackPieces; ++i) {
+    if (pieces[i].empty() || writeWithoutWaiting(restore.fd, pieces[i])) continue;
+    ::tcflush(restore.fd, TCOFLUSH);
+    if (writeWithoutWaiting(restore.fd, restore.bytes.afterDrop))
+      for (std::size_t j = 1; j < giveBackPieces; ++j)
+        if (!writeWithoutWaiting(restore.fd, pieces[j])) break;
+    break;
+  }
   restore.active = 0;
 }
 
@@ -192,8 +202,13 @@ void clearNotices() {
 }
 
 void installJobHandlers() {
-  void (*const handlers[jobSignalCount])(int) = {onStop, onContinue, onWindowChange};
+  void (*const handlers[jobSignalCount])(int) = {onStop, onStop, onStop, onContinue,
+                                                 onWindowChange};
+  bool watching = false;
+  for (bool handled : restore.jobHandled) watching = watching || handled;
+  if (!watching) clearNotices();
   for (int i = 0; i < jobSignalCount; ++i) {
+    if (restore.jobHandled[i]) continue;
     struct sigaction old {};
     ::sigaction(jobSignals[i], nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;  // a shell without job control ignores SIGTSTP
@@ -204,7 +219,6 @@ void installJobHandlers() {
     restore.jobHandled[i] = true;
     ::sigaction(jobSignals[i], &ours, nullptr);
   }
-  clearNotices();
 }
 
 void removeJobHandlers() {
@@ -261,6 +275,32 @@ void setHooks() {
   restore.hooksSet = true;
   std::atexit(onExit);
   restore.previousTerminate = std::set_terminate(onTerminate);
+}
+
+// The locale's name for the character set, as the C library resolves it:
+// LC_ALL, else LC_CTYPE, else LANG, the first that is set and not empty.
+const char* characterSetLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return "";
+}
+
+// Whether the codeset of a locale name (language_TERRITORY.codeset@modifier)
+// is UTF-8, in any of its spellings: UTF-8, utf8, UTF8.
+bool namesUtf8(std::string_view name) {
+  std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  char letters[5] = {};
+  std::size_t n = 0;
+  for (char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    if (n == sizeof letters - 1) return false;
+    letters[n++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return std::string_view(letters, n) == "utf8";
 }
 
 int keyOf(const termios& modes, int key) {
@@ -329,12 +369,15 @@ TerminalEnvironment terminalEnvironment() {
   TerminalEnvironment environment{};
   if (const char* term = std::getenv("TERM")) environment.term = term;
   // The character set as the C library finds it from LC_ALL, LC_CTYPE and
-  // LANG, without changing the program's own locale.
+  // LANG, without changing the program's own locale. A statically linked C
+  // library, or one without the locale installed, cannot tell it and reports
+  // ASCII: the locale's name then says it.
   locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (locale != static_cast<locale_t>(0)) {
     environment.utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
     ::freelocale(locale);
   }
+  environment.utf8 = environment.utf8 || namesUtf8(characterSetLocaleName());
   return environment;
 }
 
@@ -357,8 +400,13 @@ void setGiveBackBytes(const GiveBackBytes& bytes) {
 }
 
 void watchJobControl(const TerminalModes& shown, std::string_view retake) {
+  // No handler may see the modes half written.
+  sigset_t all, previous;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &previous);
   restore.shown = modesOf(shown);
   restore.retake = retake;
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   installJobHandlers();
 }
 

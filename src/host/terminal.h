@@ -58,13 +58,17 @@ struct TerminalEnvironment {
 TerminalEnvironment terminalEnvironment();
 
 // What is written to the terminal when it is given back on a way out, after
-// its modes: the pieces in order, each only when the terminal took the one
-// before whole, never waiting for it. Empty pieces are passed over. The views
-// must outlive the hold (constant texts).
+// its modes: the pieces in order, never waiting for the terminal. Empty
+// pieces are passed over. When the terminal does not take a piece whole (it
+// has stopped reading and its buffer is full), what it has not yet read is
+// dropped, and `afterDrop` (which ends whatever the drop cut short) and the
+// pieces after the first follow. The views must outlive the hold (constant
+// texts).
 inline constexpr std::size_t giveBackPieces = 4;
 struct GiveBackBytes {
   std::string_view onEnding[giveBackPieces];  // an ending signal, a stop, std::terminate
   std::string_view atExit[giveBackPieces];    // exit, where the screen stays
+  std::string_view afterDrop;                 // in place of the first piece after a drop
 };
 
 // Takes the terminal on `stream` for the program: from now until
@@ -76,10 +80,12 @@ void holdTerminal(int stream, const TerminalModes& saved, const GiveBackBytes& b
 // Replaces the bytes while the terminal is held.
 void setGiveBackBytes(const GiveBackBytes& bytes);
 
-// From now until releaseTerminal a stop from the keyboard gives the terminal
-// back as an ending does and stops the program; continued in the
-// foreground, the program sets `shown` and writes `retake`. A window change
-// and such a continue are noticed.
+// From now until releaseTerminal a stop (from the keyboard, or a read or a
+// write of the terminal from the background: SIGTSTP, SIGTTIN, SIGTTOU)
+// gives the terminal back as an ending does and stops the program;
+// continued in the foreground, the program sets `shown` and writes
+// `retake`. A window change and such a continue are noticed. Called again
+// while watching, it only changes `shown` and `retake`; the notices stay.
 void watchJobControl(const TerminalModes& shown, std::string_view retake);
 
 // Sets the saved modes back and ends the hold and the watch.

@@ -13,6 +13,16 @@ namespace {
 
 constexpr int lanes = 16;
 
+// drawStates loads sixteen factors aligned from entry i of a row, i a multiple
+// of the lanes below blockZygotes, and sixteen more from entry i + 1: every
+// row must start on 64 bytes and hold one entry beyond the block.
+static_assert(alignof(BlockFactors<3>) % 64 == 0 && alignof(BlockFactors<4>) % 64 == 0,
+              "the factor tables start on 64 bytes");
+static_assert((blockZygotes + rowPadding) * sizeof(std::uint32_t) % 64 == 0,
+              "every row of factors starts on 64 bytes");
+static_assert(blockZygotes % lanes == 0 && rowPadding >= 1,
+              "the load one entry late stays inside its row");
+
 // The states of sixteen draws, x times sixteen factors modulo 2^31 - 1, as
 // stateOfDoubledProduct takes them: the even lanes' products come from the
 // factors as loaded, the odd lanes' from a load one entry later, and two

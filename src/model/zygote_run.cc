@@ -2,10 +2,24 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include "model/generator.h"
 #include "model/zygote_blocks.h"
 
 namespace {
+
+#if defined(__x86_64__)
+// The two features of x86-64-v2 that not every compiler's
+// __builtin_cpu_supports can name: CMPXCHG16B, and LAHF and SAHF in 64-bit mode.
+bool hasCmpxchg16bAndLahf() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_CMPXCHG16B) == 0) return false;
+  return __get_cpuid(0x80000001, &a, &b, &c, &d) != 0 && (c & bit_LAHF_LM) != 0;
+}
+#endif
 
 constexpr std::int32_t lastRunningState = modulus - 1;
 constexpr Real smallestDraw = 0x1p-31f;  // the draw of state 1
@@ -81,10 +95,10 @@ bool kernelRuns(ZygoteKernel kernel) {
   if (kernel == ZygoteKernel::Portable) return true;
 #if defined(__x86_64__)
   switch (kernel) {
-    case ZygoteKernel::Sse42:
+    case ZygoteKernel::Sse42:  // every feature that arch=x86-64-v2 lets the compiler use
       return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse3") &&
              __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
-             __builtin_cpu_supports("sse4.2");
+             __builtin_cpu_supports("sse4.2") && hasCmpxchg16bAndLahf();
     case ZygoteKernel::Avx2:
       return __builtin_cpu_supports("avx2");
     case ZygoteKernel::Avx512:

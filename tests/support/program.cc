@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,9 +34,20 @@ void enterDirectory(const std::string& directory) {
 }
 
 // An ignored signal stays ignored across exec, and the test process may
-// ignore some; the program is to start as it would from a shell.
+// ignore some (make leaves 32 and 33 ignored); the program is to start as
+// it would from a shell. The C library refuses 32 and 33, which it keeps
+// for itself: the system call sets them to their default.
 void defaultSignals() {
-  for (int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  for (int signal = 32; signal < SIGRTMIN; ++signal) {
+    struct {
+      void* handler;  // SIG_DFL
+      unsigned long flags;
+      void* restorer;
+      unsigned long mask;
+    } action{};
+    ::syscall(SYS_rt_sigaction, signal, &action, nullptr, sizeof action.mask);
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

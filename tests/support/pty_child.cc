@@ -2,11 +2,15 @@
 
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 ChildOnPty startChildOnPty(const std::function<int(int)>& body, PtyWindow window,
                            bool redirectOutput) {
@@ -76,4 +80,19 @@ void closeChild(ChildOnPty& child) {
       ::close(*fd);
       *fd = -1;
     }
+}
+
+bool waitUntilInSystemCall(pid_t pid, long number, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long now = -1;
+    if (call >> now && now == number) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+bool waitUntilAwaitingInput(pid_t pid, int timeoutMs) {
+  return waitUntilInSystemCall(pid, SYS_pselect6, timeoutMs);
 }

@@ -38,6 +38,15 @@ std::string readToEnd(int& fd);
 // The terminal's modes now.
 termios terminalModes(const ChildOnPty& child);
 
+// Waits until the process waits for input (in pselect, as the plot does for
+// its closing line): a picture seen whole has then been sent whole, and a
+// signal from now on finds no picture on its way. False on time-out.
+bool waitUntilAwaitingInput(pid_t pid, int timeoutMs = 5000);
+
+// Waits until the process is inside the system call `number` (SYS_write,
+// say: it waits for a terminal that does not read); false on time-out.
+bool waitUntilInSystemCall(pid_t pid, long number, int timeoutMs = 5000);
+
 // Closes what the parent still holds of the child's terminal.
 void closeChild(ChildOnPty& child);
 

@@ -10,7 +10,8 @@
 
 inline constexpr std::string_view question = "\033[c";
 inline constexpr std::string_view sixelEnd = "\033\\";
-inline constexpr std::string_view givenBack = "\033\\\033[0m\033[H\033[2J\033[?25h";
+// A picture sent whole needs no string terminator after it.
+inline constexpr std::string_view givenBack = "\033[0m\033[H\033[2J\033[?25h";
 
 // The plot's sequence on the child's terminal: the graphics mode, the scene,
 // the picture, one line read, the start-up mode. Reports whether the mode

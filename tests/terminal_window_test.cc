@@ -1,0 +1,96 @@
+// The window as the pictures are sized for it: sizes a real window can have,
+// whatever the system or the terminal says, and the pixels of its cells kept
+// across a change of its size.
+#include "display/terminal_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Window {
+  int rows, columns, pixelWidth, pixelHeight;
+};
+
+TerminalDisplay displayOf(Window w) {
+  return {Presentation::Kitty, w.rows, w.columns, w.pixelWidth, w.pixelHeight};
+}
+
+void expectWindow(const TerminalDisplay& got, Window expected, const char* what) {
+  EXPECT_EQ(got.rows, expected.rows) << what;
+  EXPECT_EQ(got.columns, expected.columns) << what;
+  EXPECT_EQ(got.pixelWidth, expected.pixelWidth) << what;
+  EXPECT_EQ(got.pixelHeight, expected.pixelHeight) << what;
+}
+
+TEST(SaneWindow, CellsOfUpToAThousandPixelsOtherwiseNone) {
+  struct Case {
+    const char* what;
+    Window told, sane;
+  };
+  const Case cases[] = {
+      {"cells of 9 x 18", {24, 80, 720, 432}, {24, 80, 720, 432}},
+      {"one pixel a cell", {24, 80, 80, 24}, {24, 80, 80, 24}},
+      {"a thousand pixels a cell", {24, 80, 80000, 24000}, {24, 80, 80000, 24000}},
+      {"one pixel wider than that", {24, 80, 80001, 24000}, {24, 80, 0, 0}},
+      {"the pixel answer of six nines", {24, 80, 999999, 999999}, {24, 80, 0, 0}},
+      {"a window of one pixel", {24, 80, 1, 1}, {24, 80, 1, 1}},
+      {"only the width", {24, 80, 720, 0}, {24, 80, 0, 0}},
+      {"a negative width", {24, 80, -720, 432}, {24, 80, 0, 0}},
+      {"not told", {24, 80, 0, 0}, {24, 80, 0, 0}},
+      {"no cells", {0, 0, 0, 0}, {1, 1, 0, 0}},
+      {"the most cells of the most pixels",
+       {65535, 65535, 65535000, 65535000},
+       {65535, 65535, 65535000, 65535000}},
+      {"more cells than a window has", {70000, 100000, 0, 0}, {65535, 65535, 0, 0}},
+  };
+  for (const Case& c : cases) expectWindow(saneWindow(displayOf(c.told)), c.sane, c.what);
+}
+
+TEST(SaneWindow, ANewSizeWithoutPixelsKeepsTheCellsPixels) {
+  struct Case {
+    const char* what;
+    Window before, now, kept;
+  };
+  const Case cases[] = {
+      {"twice the cells of 9 x 18", {24, 80, 720, 432}, {48, 160, 0, 0}, {48, 160, 1440, 864}},
+      {"the largest window",
+       {24, 80, 720, 432},
+       {65535, 65535, 0, 0},
+       {65535, 65535, 589815, 1179630}},
+      {"the pixels told anew", {24, 80, 720, 432}, {30, 100, 1000, 600}, {30, 100, 1000, 600}},
+      {"a wrong answer now", {24, 80, 720, 432}, {24, 80, 999999, 999999}, {24, 80, 720, 432}},
+      {"never told", {24, 80, 0, 0}, {30, 100, 0, 0}, {30, 100, 0, 0}},
+      // A cell of 999999 pixels was a wrong answer: 2147 x 2147 cells stay without pixels.
+      {"from a wrong answer", {1, 1, 999999, 999999}, {2147, 2147, 0, 0}, {2147, 2147, 0, 0}},
+  };
+  for (const Case& c : cases)
+    expectWindow(keepCellSize(displayOf(c.before), displayOf(c.now)), c.kept, c.what);
+}
+
+// The sixel and cell fits of the windows at the ends of the range.
+TEST(SaneWindow, PicturesFitTheLargestAndTheSmallestWindow) {
+  struct Case {
+    const char* what;
+    Window window;
+    PictureSize sixel, cells;  // of a 640 x 480 picture; at most 200 x 100 cells
+  };
+  const Case cases[] = {
+      {"the largest", {65535, 65535, 65535000, 65535000}, {2560, 1920}, {200, 100}},
+      {"six nines, a wrong answer", {24, 80, 999999, 999999}, {640, 480}, {80, 23}},
+      {"one pixel", {24, 80, 1, 1}, {64, 48}, {80, 23}},
+      // One row of 1000 pixels leaves none for the picture above the cursor's.
+      // A cell picture needs a row above the cursor's: none here.
+      {"one cell", {1, 1, 1000, 1000}, {64, 48}, {1, 0}},
+      {"no cells", {0, 0, 0, 0}, {640, 480}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    PictureSize sixel = fitPicture(displayOf(c.window), 640, 480);
+    EXPECT_EQ(sixel.width, c.sixel.width) << c.what;
+    EXPECT_EQ(sixel.height, c.sixel.height) << c.what;
+    PictureSize cells = fitCells(displayOf(c.window), 200, 100);
+    EXPECT_EQ(cells.width, c.cells.width) << c.what;
+    EXPECT_EQ(cells.height, c.cells.height) << c.what;
+  }
+}
+
+}  // namespace
