@@ -27,20 +27,6 @@ bool haveCommand(const char* name) {
   return shell(std::string("command -v ") + name) == 0;
 }
 
-struct Label {
-  int x, y;
-  const char* text;
-};
-
-// Every title and label of the plot, where the frame drawing puts it.
-const Label labels[] = {
-    {270, 448, "Generation"}, {30, 210, "f(B)"}, {104, 428, "0"},  {170, 428, "10"},
-    {240, 428, "20"},         {310, 428, "30"},  {380, 428, "40"}, {450, 428, "50"},
-    {520, 428, "60"},         {75, 12, "1.0"},   {75, 52, "0.9"},  {75, 92, "0.8"},
-    {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
-    {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
-};
-
 // Opens the plot from the menu at generation 11 at a terminal that answers
 // with sixel support, and checks every label's box in the picture against
 // the same text drawn with the repository's font file.
@@ -67,7 +53,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
   ASSERT_GT(registerFonts(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
   ASSERT_GE(setFont(*expected, plotFontOptions), 0);
   setColour(*expected, 9);
-  for (const Label& label : labels) {
+  for (const PlotLabel& label : plotLabels) {
     moveTo(*expected, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
     outputText(*expected, label.text);
   }

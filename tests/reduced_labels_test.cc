@@ -18,21 +18,8 @@
 
 namespace {
 
-struct Label {
-  int x, y;  // where the plot draws it on the screen
-  const char* text;
-};
-
-const Label labels[] = {
-    {270, 448, "Generation"}, {30, 210, "f(B)"}, {104, 428, "0"},  {170, 428, "10"},
-    {240, 428, "20"},         {310, 428, "30"},  {380, 428, "40"}, {450, 428, "50"},
-    {520, 428, "60"},         {75, 12, "1.0"},   {75, 52, "0.9"},  {75, 92, "0.8"},
-    {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
-    {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
-};
-
 // The label alone, in the repository's font, on an empty screen.
-std::unique_ptr<GraphicsScreen> glyphsOf(const Label& label) {
+std::unique_ptr<GraphicsScreen> glyphsOf(const PlotLabel& label) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   EXPECT_GT(registerFonts(*screen, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
@@ -103,7 +90,7 @@ TEST(ReducedLabels, EveryLabelIsTheFontsGlyphsAtItsOwnSize) {
     ASSERT_EQ(shown.width, c.width);
     ASSERT_EQ(shown.height, c.height);
 
-    for (const Label& label : labels) {
+    for (const PlotLabel& label : plotLabels) {
       SCOPED_TRACE(label.text);
       auto alone = glyphsOf(label);
       ASSERT_EQ(alone->texts.size(), 1u);
