@@ -35,15 +35,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
   PtyOptions options;
   options.program = program;
   options.exactOutput = true;
-  PtySession session = startUnderPty(options);
-  const std::size_t menu = typeToTheMenu(session);
-  ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;4;22c", "\033\\"), std::string::npos)
-      << visible(session.seen.substr(menu));
-  DecodedSixel shown = decodeSixel(session.seen.substr(menu));
-  type(session, "\r");
-  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, menu + 1));
-  type(session, "-1\r");
-  EXPECT_EQ(finish(session), 0);
+  DecodedSixel shown = sixelPlotOfARun(options, "\033[?62;4;22c");
   ASSERT_EQ(shown.error, "");
   ASSERT_EQ(shown.width, screenWidth);
   ASSERT_EQ(shown.height, screenHeight);

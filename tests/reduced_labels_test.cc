@@ -76,16 +76,9 @@ TEST(ReducedLabels, EveryLabelIsTheFontsGlyphsAtItsOwnSize) {
     options.exactOutput = true;
     options.columns = static_cast<unsigned short>(c.columns);
     options.rows = static_cast<unsigned short>(c.rows);
-    PtySession session = startUnderPty(options);
-    const std::size_t menu = typeToTheMenu(session);
     const std::string answer = "\033[4;" + std::to_string(c.rows * 18) + ";" +
                                std::to_string(c.columns * 9) + "t\033[?62;4;22c";
-    ASSERT_NE(plotFromTheMenu(session, menu, answer, "\033\\"), std::string::npos);
-    DecodedSixel shown = decodeSixel(session.seen.substr(menu));
-    type(session, "\r");
-    ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, menu + 1));
-    type(session, "-1\r");
-    EXPECT_EQ(finish(session), 0);
+    DecodedSixel shown = sixelPlotOfARun(options, answer);
     ASSERT_EQ(shown.error, "");
     ASSERT_EQ(shown.width, c.width);
     ASSERT_EQ(shown.height, c.height);
