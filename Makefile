@@ -26,10 +26,13 @@ program:
 	@set -o pipefail; cmake --build $(BUILD) -j $(JOBS) --target varnix -- --no-print-directory 2>&1 | \
 	  { grep -v -e '^\[ *[0-9]*%\] ' || true; }
 
+# Status 1 is the program's own end after its run-time error report (the end
+# of the input at a prompt, for one), which it has shown already: no make error.
 run: program
-	@$(BUILD)/src/varnix
+	@status=0; $(BUILD)/src/varnix || status=$$?; [ $$status -le 1 ] || exit $$status
 
-# The program, its font and the README under $(PREFIX) (bin/, share/varnix/,
+# The program, its font, its manual page, and its README, copyright file and
+# changelog under $(PREFIX) (bin/, share/varnix/, share/man/man1/,
 # share/doc/varnix/).
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip

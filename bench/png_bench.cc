@@ -1,4 +1,5 @@
-// A plot's screen as the PNG a kitty-protocol terminal is sent, and the chunks.
+// A plot's screen as the PNG a kitty-protocol terminal is sent, and the
+// chunks; and as the sixel picture, reduced, at full size and enlarged.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,7 +8,10 @@
 #include "display/kitty_graphics.h"
 #include "display/png_encoder.h"
 #include "display/reduced_picture.h"
+#include "display/sixel.h"
 #include "graphics/screen.h"
+#include "graphics/screen_text.h"
+#include "plot/plot_layout.h"
 
 namespace {
 
@@ -31,6 +35,16 @@ std::unique_ptr<GraphicsScreen> plotLikeScreen() {
     drawEllipse(*screen, ellipseFilled, static_cast<std::int16_t>(x - 2),
                 static_cast<std::int16_t>(y - 2), static_cast<std::int16_t>(x + 2),
                 static_cast<std::int16_t>(y + 2));
+  }
+  // The plot's labels, where the font is found.
+  if (registerFonts(*screen, VARNIX_FONT_FILE) > 0 && setFont(*screen, plotFontOptions) >= 0) {
+    setColour(*screen, 9);
+    for (int k = 0; k <= 10; ++k) {
+      moveTo(*screen, 15, static_cast<std::int16_t>(12 + 42 * k));
+      outputText(*screen, "0." + std::to_string(10 - k));
+    }
+    moveTo(*screen, 270, 448);
+    outputText(*screen, "Generation");
   }
   return screen;
 }
@@ -58,5 +72,32 @@ void sendPicture(benchmark::State& bench) {
   }
 }
 BENCHMARK(sendPicture)->Unit(benchmark::kMicrosecond);
+
+// The sixel picture for a window of `range(0)` pixels across (4:3): reduced
+// with its labels drawn again at the font's size, the screen itself, or the
+// screen enlarged by a whole factor.
+void sixelPicture(benchmark::State& bench) {
+  auto screen = plotLikeScreen();
+  const int width = static_cast<int>(bench.range(0)), height = width * 3 / 4;
+  std::size_t size = 0;
+  for (auto _ : bench) {
+    IndexedPicture picture =
+        width <= screenWidth
+            ? reduceKeepingTexts(*screen, width, height)
+            : enlargePicture(reduceKeepingTexts(*screen, screenWidth, screenHeight),
+                             width / screenWidth);
+    std::string sixel = encodeSixel(picture, screen->palette);
+    size = sixel.size();
+    benchmark::DoNotOptimize(sixel.data());
+  }
+  bench.counters["sixel_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(sixelPicture)
+    ->Arg(360)
+    ->Arg(540)
+    ->Arg(640)
+    ->Arg(1280)
+    ->Arg(2560)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

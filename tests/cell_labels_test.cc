@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "display/cell_picture.h"
 #include "graphics/screen.h"
+#include "plot/plot.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
+#include "support/program.h"
 
 namespace {
 
@@ -52,6 +56,13 @@ int cellOf(int p, int cells, int dotsPerCell, int span) {
   return d / dotsPerCell;
 }
 
+// The same for the rows of a picture whose last row is the x labels' own:
+// pixel rows 0 to 427 (the labels' top is 428) over the other rows.
+int rowOf(int y, int rows, bool labelRow) {
+  if (!labelRow) return cellOf(y, rows, 4, screenHeight);
+  return y >= 428 ? rows - 1 : cellOf(y, rows - 1, 4, 428);
+}
+
 const char* const texts[] = {"Generation", "f(B)", "0",   "10",  "20",  "30",  "40",
                              "50",         "60",   "1.0", "0.9", "0.8", "0.7", "0.6",
                              "0.5",        "0.4",  "0.3", "0.2", "0.1", "0.0"};
@@ -59,6 +70,7 @@ const char* const texts[] = {"Generation", "f(B)", "0",   "10",  "20",  "30",  "
 struct SizeCase {
   int columns, rows;  // the window; the picture leaves its last row to the cursor
   Position at[20];    // in the order of `texts`
+  bool labelRow = false;  // the x labels have the picture's last row to themselves
 };
 
 // Worked out from the layout rules with the frame's and the ticks' pixels
@@ -88,22 +100,67 @@ const SizeCase sizeCases[] = {
     {200, 60, {{56, 94},  {26, 12},  {53, 34}, {53, 55}, {53, 77}, {53, 99}, {53, 121},
                {53, 143}, {53, 164}, {2, 26},  {7, 26},  {12, 26}, {17, 26}, {22, 26},
                {27, 26},  {32, 26},  {36, 26}, {41, 26}, {46, 26}, {51, 26}}},
+    // Small windows. At 80 x 10 (9 rows of 53.3 pixels, columns of 8): the
+    // frame's bottom and its ticks (to y 425) end in row 7 (dot 425·36/480
+    // = 31), the x labels' rows 428..445 are dots 32 and 33, row 8, a row
+    // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
+    // row 1 with 0.8 (y 100), which comes first in the halving order, and
+    // so on; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
+    // middle (y 218, row 4) left of 0.5.
+    {80, 10, {leftOut, {4, 3},  {8, 13}, {8, 21}, {8, 30}, {8, 39}, {8, 47},
+              {8, 56}, {8, 65}, {0, 9},  leftOut, {1, 9},  {2, 9},  {3, 9},
+              {4, 9},  leftOut, {5, 9},  {6, 9},  leftOut, {7, 9}}},
+    // 40 x 11: 10 rows of 48 pixels. The labels' middle row 436 is in row
+    // 9 (432..479), below the frame's row 8.
+    {40, 11, {leftOut, leftOut, {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
+              {9, 27}, {9, 32}, {0, 3}, {1, 3},  {2, 3},  leftOut, {3, 3},
+              {4, 3},  {5, 3},  {6, 3}, {7, 3},  leftOut, {8, 3}}},
+    // 30 x 10: columns of 21.3 pixels. The y ticks (x 105..115) reach into
+    // column 4, the frame's left side (x 110) is in column 5, so the y
+    // labels, centred on x 87 (column 4), move left to columns 1..3; a
+    // second label on a row (0.9 beside 0.8) would have to pass the frame
+    // and is left out.
+    {30, 10, {leftOut, leftOut, {8, 5}, {8, 7}, {8, 10}, {8, 14}, {8, 17},
+              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, {2, 1},  {3, 1},
+              {4, 1},  leftOut, {5, 1}, {6, 1},  leftOut, {7, 1}}},
+    // 20 x 6: 5 rows of 96 pixels even would put the frame's bottom (y 420)
+    // and the x labels (y 428) in row 4, so the labels take row 4 alone and
+    // rows 0..3 show pixel rows 0..427, 26.75 to a dot: the bottom and its
+    // ticks end in row 3. Columns of 32 pixels: the frame's left side and
+    // the ticks' left ends (x 105) are in column 3, the y labels in 0..2.
+    // Of the x labels "10" (columns 4, 5) would touch "0" (column 3), "40"
+    // (11, 12) and "50" (13, 14) "30" (9, 10) and "60" (15, 16), placed
+    // before them; the y labels share rows of 107 pixels three by three.
+    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  {4, 9},  leftOut,
+             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, {1, 0},  leftOut,
+             {2, 0},  leftOut, leftOut, leftOut, leftOut, {3, 0}},
+     true},
 };
 
-TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
+// The plot's frame and axes, with their texts in the repository's font or,
+// without it, none.
+std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont = true) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawFrame(*screen, 110, 20, 530, 420, 9);
-  // drawAxes reads the font from the working folder: the repository's.
+  // drawAxes reads the font from the working folder.
   char previous[4096];
-  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(::chdir(VARNIX_SOURCE_DIR), 0);
+  EXPECT_NE(::getcwd(previous, sizeof previous), nullptr);
+  const std::string empty = withFont ? std::string() : makeTemporaryDirectory();
+  EXPECT_EQ(::chdir(withFont ? VARNIX_SOURCE_DIR : empty.c_str()), 0);
   drawAxes(*screen, 110, 530, 420, 20, 420, 110);
-  ASSERT_EQ(::chdir(previous), 0);
+  EXPECT_EQ(::chdir(previous), 0);
+  if (!withFont) std::filesystem::remove_all(empty);
+  return screen;
+}
+
+TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
+  auto screen = frameAndAxes();
   ASSERT_EQ(screen->texts.size(), 20u) << "the font file was not found";
   for (const SizeCase& c : sizeCases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     CellPicture picture = composeCellPicture(*screen, c.columns, c.rows - 1);
+    EXPECT_TRUE(picture.fits);
     std::map<std::string, Position> placed = placedTexts(picture);
     int shown = 0;
     for (std::size_t i = 0; i < 20; ++i) {
@@ -115,17 +172,82 @@ TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
       int length = static_cast<int>(std::string(texts[i]).size());
       if (i >= 9) {  // a y label: on the row of its tick
         int tickY = 20 + 40 * static_cast<int>(i - 9);
-        EXPECT_EQ(got.row, cellOf(tickY, picture.rows, 4, screenHeight)) << texts[i];
+        EXPECT_EQ(got.row, rowOf(tickY, picture.rows, c.labelRow)) << texts[i];
       } else if (i >= 2) {  // an x label: centred under its tick
         int tickColumn =
             cellOf(110 + 70 * static_cast<int>(i - 2), picture.columns, 2, screenWidth);
         EXPECT_EQ(got.column, tickColumn - length / 2) << texts[i];
-        EXPECT_GT(got.row, cellOf(425, picture.rows, 4, screenHeight)) << texts[i];
+        EXPECT_GT(got.row, rowOf(425, picture.rows, c.labelRow)) << texts[i];
       }
     }
     // Nothing else was drawn as text: no label cut or merged with another.
     EXPECT_EQ(static_cast<int>(placed.size()), shown);
   }
+}
+
+// The smallest picture with the frame and the labels at the axis ends: 7
+// columns (the y labels' 3 beside the frame's left side, then "0" under it,
+// a blank and "60" under the right side) and 3 rows (1.0, 0.0 and the x
+// labels' row). Without the font the frame alone needs 3 x 3 cells.
+TEST(CellLabels, SmallestPictureThatFitsAndBelow) {
+  struct Case {
+    bool withFont;
+    int columns, rows;
+    bool fits;
+  };
+  const Case cases[] = {
+      {true, 7, 3, true},  {true, 6, 3, false},  {true, 7, 2, false}, {true, 320, 2, false},
+      {true, 1, 1, false}, {true, 0, 0, false},  {false, 3, 3, true}, {false, 2, 3, false},
+      {false, 3, 2, false}, {false, 80, 23, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                 (c.withFont ? "" : " without the font"));
+    auto screen = frameAndAxes(c.withFont);
+    ASSERT_EQ(screen->texts.size(), c.withFont ? 20u : 0u);
+    CellPicture picture = composeCellPicture(*screen, c.columns, c.rows);
+    EXPECT_EQ(picture.fits, c.fits);
+    if (!c.fits || !c.withFont) continue;
+    std::map<std::string, Position> placed = placedTexts(picture);
+    EXPECT_EQ(placed["1.0"], (Position{0, 0}));
+    EXPECT_EQ(placed["0.0"], (Position{1, 0}));
+    EXPECT_EQ(placed["0"], (Position{2, 3}));
+    EXPECT_EQ(placed["60"], (Position{2, 5}));
+  }
+}
+
+// In ASCII the data have a character of their own: a lost allele's discs
+// along the 0.0 row show as '*', and the frame, its corners and its ticks,
+// also where they meet the data, only as lines.
+TEST(CellGlyphs, TheDataAloneShowTheMark) {
+  auto screen = frameAndAxes();
+  PlotPoints points{};
+  for (std::int32_t k = 1; k <= 60; ++k) points[k - 1] = plotPoint(k, k < 20 ? 0.1f : 0.0f);
+  drawDataPoints(*screen, 14, points, 60, 2, 'Y');
+  const int sizes[][2] = {{80, 23}, {60, 19}, {40, 11}, {20, 5}, {200, 59}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    CellPicture picture = composeCellPicture(*screen, size[0], size[1], CellGlyphs::Ascii, 14);
+    ASSERT_TRUE(picture.fits);
+    int marks = 0;
+    for (const Cell& cell : picture.cells) {
+      if (cell.text || cell.character == U' ') continue;
+      if (cell.colour == 14) {
+        EXPECT_EQ(cell.character, U'*');
+        ++marks;
+      } else {
+        EXPECT_NE(std::u32string_view(U"|-_+").find(cell.character), std::u32string_view::npos)
+            << static_cast<char>(cell.character);
+      }
+    }
+    EXPECT_GT(marks, size[0] / 4);
+  }
+  EXPECT_EQ(asciiForDots(0x01 | 0x02 | 0x04 | 0x40), '|');  // the left column
+  EXPECT_EQ(asciiForDots(0x40 | 0x80), '_');                // the bottom row
+  EXPECT_EQ(asciiForDots(0x02 | 0x10), '-');                // the second row
+  EXPECT_EQ(asciiForDots(0x08), '|');                       // one dot: a line's end
+  EXPECT_EQ(asciiForDots(0x01 | 0x02 | 0x04 | 0x40 | 0x80), '+');  // a corner
+  EXPECT_EQ(asciiForDots(0x02 | 0x20), '+');                // one and one: no line
 }
 
 }  // namespace

@@ -197,6 +197,7 @@ struct AnswerCase {
   bool answered, sixel;
   int pixelWidth, pixelHeight, cursorMode;
   std::string_view typed;
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;
 };
 
 const AnswerCase answerCases[] = {
@@ -214,6 +215,8 @@ const AnswerCase answerCases[] = {
     {"broken by a control byte", "\033[1\001\033[?6c", true, false, 0, 0, 0, "\033[1\001"},
     {"broken by an escape", "\033[12\033[?4c", true, true, 0, 0, 0, "\033[12"},
     {"nothing", "", false, false, 0, 0, 0, ""},
+    {"largest sixel", "\033[?2;0;1000;1000S\033[?62;4c", true, true, 0, 0, 0, "", 1000, 1000},
+    {"largest sixel not told", "\033[?2;3;0S\033[?62;4c", true, true, 0, 0, 0, ""},
 };
 
 TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
@@ -225,6 +228,8 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
     EXPECT_EQ(a.pixelHeight, c.pixelHeight) << c.what;
     EXPECT_EQ(a.cursorMode, c.cursorMode) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
+    EXPECT_EQ(a.sixelMaxWidth, c.sixelMaxWidth) << c.what;
+    EXPECT_EQ(a.sixelMaxHeight, c.sixelMaxHeight) << c.what;
   }
 }
 
@@ -234,7 +239,8 @@ TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
   auto same = [](const TerminalAnswers& a, const TerminalAnswers& b) {
     return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
-           a.cursorMode == b.cursorMode && a.typed == b.typed;
+           a.cursorMode == b.cursorMode && a.typed == b.typed &&
+           a.sixelMaxWidth == b.sixelMaxWidth && a.sixelMaxHeight == b.sixelMaxHeight;
   };
   for (const AnswerCase& c : answerCases) {
     const TerminalAnswers whole = readTerminalAnswers(c.bytes);
@@ -250,14 +256,17 @@ TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
   }
 }
 
-TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
+TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
   struct Case {
     int rows, pixelWidth, pixelHeight;
     int width, height;
   };
   const Case cases[] = {
       {24, 0, 0, 640, 480},        // size not told: full size
-      {40, 1280, 1024, 640, 480},  // room enough
+      {40, 1000, 800, 640, 480},   // room enough, not twice
+      {40, 1280, 1024, 1280, 960}, // 1024 less a row of 25 holds 480 twice: twice the size
+      {30, 2000, 1500, 1920, 1440},  // three times
+      {24, 1279, 2000, 640, 480},  // twice as high but not twice as wide
       {25, 800, 500, 640, 480},    // 500 less a 20-pixel row leaves 480
       {24, 800, 480, 608, 456},    // 480 less a row: 460, in bands of 6: 456; 456·4/3 = 608
       {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
@@ -266,7 +275,9 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
       {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
       {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
       {1, 640, 480, 64, 48},       // the one row is the cursor's
-      {24, 65535, 65535, 640, 480}, {65535, 65535, 65535, 640, 480}, {24, 999999, 999999, 640, 480},
+      // At most four times; a cell of more than 1000 pixels is a wrong answer.
+      {65535, 65535, 65535, 2560, 1920}, {24, 65535, 65535, 640, 480},
+      {24, 999999, 999999, 640, 480},
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Sixel, c.rows, 80, c.pixelWidth, c.pixelHeight};
@@ -274,10 +285,24 @@ TEST(FitPicture, ScalesDownToTheWindowLessOneRowInWholeBands) {
     EXPECT_EQ(size.width, c.width) << c.pixelWidth << "x" << c.pixelHeight;
     EXPECT_EQ(size.height, c.height) << c.pixelWidth << "x" << c.pixelHeight;
   }
+  // No larger than the largest sixel picture the terminal told, but never
+  // smaller for it than the screen.
+  struct Limited {
+    int maxWidth, maxHeight;
+    int width;
+  };
+  const Limited limits[] = {{1000, 1000, 640}, {2000, 1000, 1280}, {1920, 1440, 1920},
+                            {4096, 4096, 2560}, {100, 100, 640}};
+  for (const Limited& l : limits) {
+    TerminalDisplay display{Presentation::Sixel, 60, 200, 3000, 2200, l.maxWidth, l.maxHeight};
+    EXPECT_EQ(fitPicture(display, screenWidth, screenHeight).width, l.width)
+        << l.maxWidth << "x" << l.maxHeight;
+  }
 }
 
 // A cell shows 2 x 4 pixels, so no picture needs more than 320 x 120 cells;
-// one row of the window stays for the cursor.
+// one row of the window stays for the cursor. A small window gets a small
+// picture, never one larger than the window.
 TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
   struct Case {
     int rows, columns;
@@ -285,8 +310,9 @@ TEST(FitCells, TheWindowLessOneRowWithinWhatTheScreenCanUse) {
   };
   const Case cases[] = {
       {24, 80, 80, 23},         {121, 320, 320, 120},     {200, 400, 320, 120},
-      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {1, 1, 32, 12},
-      {2, 40, 40, 12},          {0, 0, 32, 12},
+      {65535, 65535, 320, 120}, {16386, 16384, 320, 120}, {10, 80, 80, 9},
+      {6, 20, 20, 5},           {1, 1, 1, 0},             {2, 40, 40, 1},
+      {0, 0, 1, 0},  // a window of no cells is taken as one
   };
   for (const Case& c : cases) {
     TerminalDisplay display{Presentation::Cells, c.rows, c.columns, 0, 0};

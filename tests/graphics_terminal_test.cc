@@ -24,11 +24,16 @@
 
 namespace {
 
+// The scene as a sixel picture of `width` x `height` shows it: reduced with
+// its texts at their own size, or enlarged by a whole factor.
 IndexedPicture expectedScene(int width, int height) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawTestScene(*screen);
-  return reducePicture(*screen, width, height, true);
+  if (width > screenWidth)
+    return enlargePicture(reducePicture(*screen, screenWidth, screenHeight, true),
+                          width / screenWidth);
+  return reduceKeepingTexts(*screen, width, height);
 }
 
 struct SixelCase {
@@ -49,8 +54,12 @@ const SixelCase sixelCases[] = {
     // Windows no picture fits: the smallest useful one, a tenth each way.
     {"window one pixel wide", {24, 80, 1, 480}, "\033[?62;4c", 64, 48, true},
     {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
-    // Absurdly large windows: the screen's own size.
-    {"window of 65535 pixels", {24, 80, 65535, 65535}, "\033[?62;4c", 640, 480, true},
+    // A window that holds the screen twice each way (1000 less a row of 25
+    // leaves 972): every pixel a block of 2 x 2.
+    {"window of twice the screen", {40, 80, 1300, 1000}, "\033[?62;4c", 1280, 960, true},
+    // A very large window: at most four times the screen. A cell of more
+    // than 1000 pixels is a wrong answer: the full size.
+    {"window of 65535 pixels", {100, 200, 65535, 65535}, "\033[?62;4c", 2560, 1920, true},
     {"told 999999 pixels", {}, "\033[4;999999;999999t\033[?62;4c", 640, 480, true},
 };
 
@@ -241,14 +250,26 @@ TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {
   closeChild(child);
 }
 
-TEST(TerminalPlot, WithOutputRedirectedNothingIsWritten) {
+// The output elsewhere, the input at the terminal: the question, the
+// picture and the giving back go to the controlling terminal, and nothing
+// to the output; the closing line is still the input's.
+TEST(TerminalPlot, WithOutputRedirectedThePlotIsOnTheControllingTerminal) {
   ChildOnPty child = startChildOnPty(plotOnTerminal, {}, true);
+  ASSERT_TRUE(waitFor(child.session, question));
+  type(child.session, "\033[?62;4;22c");
+  ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+  EXPECT_EQ(terminalModes(child).c_lflag & ECHO, 0u);
   type(child.session, "done\r");
   Ending ending = endChild(child);
   EXPECT_EQ(ending.status, 0);
-  EXPECT_EQ(ending.report, "mode not set, line [done]");
+  EXPECT_EQ(ending.report, "mode set, line [done]");
   EXPECT_EQ(readToEnd(child.output), "");
-  EXPECT_EQ(ending.shown.find('\033'), std::string::npos) << visible(ending.shown);
+  DecodedSixel decoded = decodeSixel(sixelOf(ending.shown));
+  ASSERT_EQ(decoded.error, "");
+  IndexedPicture expected = expectedScene(640, 480);
+  ASSERT_EQ(decoded.width, 640);
+  EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), decoded.pixels.begin()));
+  EXPECT_EQ(afterSixel(ending.shown), givenBack) << visible(afterSixel(ending.shown));
   EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
   closeChild(child);
 }

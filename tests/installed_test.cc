@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "graphics/screen.h"
@@ -26,20 +27,6 @@ bool haveCommand(const char* name) {
   return shell(std::string("command -v ") + name) == 0;
 }
 
-struct Label {
-  int x, y;
-  const char* text;
-};
-
-// Every title and label of the plot, where the frame drawing puts it.
-const Label labels[] = {
-    {270, 448, "Generation"}, {30, 210, "f(B)"}, {104, 428, "0"},  {170, 428, "10"},
-    {240, 428, "20"},         {310, 428, "30"},  {380, 428, "40"}, {450, 428, "50"},
-    {520, 428, "60"},         {75, 12, "1.0"},   {75, 52, "0.9"},  {75, 92, "0.8"},
-    {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
-    {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
-};
-
 // Opens the plot from the menu at generation 11 at a terminal that answers
 // with sixel support, and checks every label's box in the picture against
 // the same text drawn with the repository's font file.
@@ -48,15 +35,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
   PtyOptions options;
   options.program = program;
   options.exactOutput = true;
-  PtySession session = startUnderPty(options);
-  const std::size_t menu = typeToTheMenu(session);
-  ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;4;22c", "\033\\"), std::string::npos)
-      << visible(session.seen.substr(menu));
-  DecodedSixel shown = decodeSixel(session.seen.substr(menu));
-  type(session, "\r");
-  ASSERT_TRUE(waitFor(session, "[3]?\r\n", 5000, menu + 1));
-  type(session, "-1\r");
-  EXPECT_EQ(finish(session), 0);
+  DecodedSixel shown = sixelPlotOfARun(options, "\033[?62;4;22c");
   ASSERT_EQ(shown.error, "");
   ASSERT_EQ(shown.width, screenWidth);
   ASSERT_EQ(shown.height, screenHeight);
@@ -66,7 +45,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
   ASSERT_GT(registerFonts(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
   ASSERT_GE(setFont(*expected, plotFontOptions), 0);
   setColour(*expected, 9);
-  for (const Label& label : labels) {
+  for (const PlotLabel& label : plotLabels) {
     moveTo(*expected, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
     outputText(*expected, label.text);
   }
@@ -83,6 +62,24 @@ void expectPlotWithEveryLabel(const std::string& program) {
   }
 }
 
+// Every file that the installed README lists (its lines "    bin/...",
+// "    share/...") is in the installed tree `root`, and so are the manual
+// page and the copyright file.
+void expectTheListedFiles(const std::string& root) {
+  std::ifstream readme(root + "/share/doc/varnix/README");
+  ASSERT_TRUE(readme) << root;
+  int listed = 0;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("    bin/", 0) != 0 && line.rfind("    share/", 0) != 0) continue;
+    std::string path = line.substr(4, line.find(' ', 4) - 4);
+    EXPECT_TRUE(fs::exists(root + "/" + path)) << path;
+    ++listed;
+  }
+  EXPECT_GE(listed, 4);
+  EXPECT_TRUE(fs::exists(root + "/share/man/man1/varnix.1.gz"));
+  EXPECT_TRUE(fs::exists(root + "/share/doc/varnix/copyright"));
+}
+
 struct Folder {
   std::string path = makeTemporaryDirectory();
   ~Folder() { fs::remove_all(path); }
@@ -94,7 +91,7 @@ TEST(InstalledProgram, CmakeInstallIntoAFreshPrefix) {
       shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" + prefix.path + "'"),
       0);
   EXPECT_TRUE(fs::exists(prefix.path + "/share/varnix/helvb.fon"));
-  EXPECT_TRUE(fs::exists(prefix.path + "/share/doc/varnix/README.md"));
+  expectTheListedFiles(prefix.path);
   expectPlotWithEveryLabel(prefix.path + "/bin/varnix");
 }
 
@@ -111,7 +108,9 @@ TEST(InstalledProgram, DebianPackageUnpackedAnywhere) {
     if (entry.path().extension() == ".deb") deb = entry.path();
   ASSERT_FALSE(deb.empty());
   EXPECT_EQ(shell("dpkg-deb -f '" + deb + "' Package | grep -qx varnix"), 0);
+  EXPECT_EQ(shell("dpkg-deb -f '" + deb + "' Version | grep -qx '" VARNIX_VERSION "'"), 0);
   ASSERT_EQ(shell("dpkg -x '" + deb + "' '" + work.path + "/root'"), 0);
+  expectTheListedFiles(work.path + "/root/usr");
   expectPlotWithEveryLabel(work.path + "/root/usr/bin/varnix");
 }
 

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> scenePixels(int width, int height) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawTestScene(*screen);
-  return reducePicture(*screen, width, height, true).pixels;
+  return reduceKeepingTexts(*screen, width, height).pixels;  // the texts at their own size
 }
 
 // Waits until the picture's last chunk has arrived whole.

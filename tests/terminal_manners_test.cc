@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,6 +379,87 @@ TEST(TerminalManners, WindowChangeSendsThePictureAgainAtTheNewSize) {
     EXPECT_EQ(again.find("\033[H\033[2J"), again.find("\033[40m") + 5)
         << visible(again.substr(0, 40));
     EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  }
+}
+
+// The rows of a cell picture as the terminal shows them: the text after each
+// "ESC [ row ; 1 H" up to the next, colours left out, in characters.
+std::map<int, std::u32string> pictureRows(std::string_view bytes) {
+  std::map<int, std::u32string> rows;
+  int row = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes[i] == '\033' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = bytes.find_first_of("Hm", i);
+      if (end == std::string_view::npos) break;
+      if (bytes[end] == 'H') row = std::atoi(std::string(bytes.substr(i + 2, end - i - 2)).c_str());
+      i = end + 1;
+      continue;
+    }
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = lead < 0x80 ? lead : U'#';  // any braille pattern
+    rows[row] += c;
+    i += length;
+  }
+  return rows;
+}
+
+// Windows down to the smallest: the whole picture in the rows above the
+// cursor's, no row wider than the window, the axis ends labelled; below the
+// smallest, one line instead.
+TEST(TerminalManners, SmallWindowsGetAPictureThatFitsOrOneLine) {
+  struct Case {
+    unsigned short columns, rows;
+  };
+  const Case cases[] = {{80, 10}, {40, 11}, {30, 10}, {20, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    PtyOptions options;
+    options.exactOutput = true;
+    options.columns = c.columns;
+    options.rows = c.rows;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = typeToTheMenu(session);
+    const std::string cursorRow = "\033[0m\033[" + std::to_string(c.rows) + ";1H";
+    std::size_t end = plotFromTheMenu(session, menu, "\033[?62;22c", cursorRow);
+    ASSERT_NE(end, std::string::npos);
+    std::size_t start = session.seen.rfind("\033[2J", end);
+    ASSERT_NE(start, std::string::npos);
+    std::map<int, std::u32string> rows =
+        pictureRows(std::string_view(session.seen).substr(start, end - start - cursorRow.size()));
+    rows.erase(0);  // what comes before the first row's position
+    ASSERT_EQ(rows.size(), c.rows - 1u);
+    EXPECT_EQ(rows.begin()->first, 1);
+    EXPECT_EQ(rows.rbegin()->first, c.rows - 1);
+    for (const auto& [row, text] : rows) EXPECT_EQ(text.size(), c.columns) << row;
+    EXPECT_NE(rows[1].find(U"1.0"), std::u32string::npos);
+    std::u32string labels = rows[c.rows - 1];
+    EXPECT_NE(rows[c.rows - 2].find(U"0.0"), std::u32string::npos);
+    EXPECT_NE(labels.find(U" 0 "), std::u32string::npos);
+    EXPECT_NE(labels.find(U"60"), std::u32string::npos);
+    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  }
+
+  // Two rows, one for the cursor: too few; also at a dumb terminal.
+  for (bool dumb : {false, true}) {
+    SCOPED_TRACE(dumb ? "dumb" : "cells");
+    PtyOptions options;
+    options.exactOutput = true;
+    options.columns = 40;
+    options.rows = 2;
+    if (dumb) options.environment = {"TERM=dumb"};
+    PtySession session = startUnderPty(options);
+    std::size_t menu = typeToTheMenu(session);
+    const std::string line = "The window is too small for the plot.";
+    if (dumb) {
+      type(session, "2\r");
+      ASSERT_TRUE(waitFor(session, "2\n" + line + "\r\n", 5000, menu));
+    } else {
+      ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;22c", "\033[H" + line + "\033[2;1H"),
+                std::string::npos);
+    }
+    std::size_t shown = session.seen.size();
+    EXPECT_EQ(closeAndExit(session, shown), 0);
   }
 }
 

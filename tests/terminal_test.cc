@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/dialogue_output.h"
@@ -67,6 +70,42 @@ TEST(Terminal, RedirectedDialogueHoldsTheSameLinesWithoutTheUsers) {
   }
   ProgramRun redirected = runProgram("0000000\n" + std::string(dataLine) + "\n-1\n");
   EXPECT_EQ(visible(terminal), visible(redirected.output));
+}
+
+// The output to a file, the input at the terminal (`varnix > session.txt`,
+// `varnix | tee`): the plot's question and picture reach the terminal, which
+// shows nothing else but the user's typing, and the file holds exactly the
+// dialogue that the same lines typed from a file give.
+TEST(Terminal, WithOutputToAFileThePlotIsShownOnTheTerminal) {
+  const std::string folder = makeTemporaryDirectory();
+  const std::string path = folder + "/session.txt";
+  PtyOptions options;
+  options.exactOutput = true;
+  options.outputPath = path;
+  PtySession session = startUnderPty(options);
+  const std::string lines[] = {"0290196", "0.5000 0100 1.0000 0.9000 0.8000 0.0000", "", "2"};
+  for (const std::string& line : lines) type(session, line + "\r");
+  ASSERT_TRUE(waitFor(session, "\033[c")) << visible(session.seen);
+  type(session, "\033[?62;22c");  // no sixel: the cell picture
+  ASSERT_TRUE(waitFor(session, "\033[0m\033[24;1H", 5000, session.seen.find("\033[c")));
+  type(session, "\r");
+  ASSERT_TRUE(waitFor(session, "\033[?25h", 5000, session.seen.find("\033[24;1H")));
+  type(session, "-1\r");
+  ASSERT_EQ(finish(session), 0);
+
+  std::string terminal = session.seen;
+  EXPECT_NE(terminal.find("Generation"), std::string::npos);
+  EXPECT_NE(terminal.find("\033[?25l\033[40m\033[H\033[2J"), std::string::npos);
+  EXPECT_EQ(terminal.find("Enter a 7-digit"), std::string::npos);
+  EXPECT_EQ(terminal.find("Stop"), std::string::npos);
+
+  std::ifstream file(path, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  ProgramRun fromFile = runProgram("0290196\n0.5000 0100 1.0000 0.9000 0.8000 0.0000\n\n2\n\n-1\n");
+  ASSERT_EQ(fromFile.status, 0);
+  EXPECT_EQ(visible(written), visible(fromFile.output));
+  EXPECT_EQ(written.find('\033'), std::string::npos);
 }
 
 // A failed read: the report on standard error, then one more line break on

@@ -75,12 +75,13 @@ TEST(SaneWindow, PicturesFitTheLargestAndTheSmallestWindow) {
     PictureSize sixel, cells;  // of a 640 x 480 picture; at most 200 x 100 cells
   };
   const Case cases[] = {
-      {"the largest", {65535, 65535, 65535000, 65535000}, {640, 480}, {200, 100}},
+      {"the largest", {65535, 65535, 65535000, 65535000}, {2560, 1920}, {200, 100}},
       {"six nines, a wrong answer", {24, 80, 999999, 999999}, {640, 480}, {80, 23}},
       {"one pixel", {24, 80, 1, 1}, {64, 48}, {80, 23}},
       // One row of 1000 pixels leaves none for the picture above the cursor's.
-      {"one cell", {1, 1, 1000, 1000}, {64, 48}, {20, 10}},
-      {"no cells", {0, 0, 0, 0}, {640, 480}, {20, 10}},
+      // A cell picture needs a row above the cursor's: none here.
+      {"one cell", {1, 1, 1000, 1000}, {64, 48}, {1, 0}},
+      {"no cells", {0, 0, 0, 0}, {640, 480}, {1, 0}},
   };
   for (const Case& c : cases) {
     PictureSize sixel = fitPicture(displayOf(c.window), 640, 480);

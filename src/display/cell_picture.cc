@@ -44,8 +44,9 @@ const Cell& cellAt(const CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
 }
 
-void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs glyphs) {
-  IndexedPicture dots = reducePicture(screen, picture.columns * 2, picture.rows * 4, false);
+void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs glyphs,
+              int markColour) {
+  IndexedPicture dots = reducePicture(screen, picture.across, picture.down, false);
   for (int row = 0; row < picture.rows; ++row)
     for (int column = 0; column < picture.columns; ++column) {
       std::array<int, 16> count{};
@@ -60,8 +61,9 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs gly
         }
       if (bits == 0) continue;
       std::uint8_t colour = majorityColour(count);  // one colour per cell: that of most dots
-      char32_t shown = glyphs == CellGlyphs::Ascii ? static_cast<char32_t>(asciiForDots(bits))
-                                                   : brailleBase + static_cast<char32_t>(bits);
+      char32_t shown = brailleBase + static_cast<char32_t>(bits);
+      if (glyphs == CellGlyphs::Ascii)
+        shown = static_cast<char32_t>(colour == markColour ? asciiMark : asciiForDots(bits));
       cellAt(picture, column, row) = {shown, colour, false};
     }
 }
@@ -98,35 +100,60 @@ int nearestTerminalColour(Rgb rgb) {
 
 char asciiForDots(int bits) {
   if (bits == 0) return ' ';
-  int tallColumns = 0, columnsSet = 0;  // a column with 3 or 4 of its dots is a stroke
+  int columnsSet = 0;
   for (int column = 0; column < 2; ++column) {
-    int n = 0;
-    for (const auto& row : brailleBit) n += (bits & row[column]) != 0;
-    tallColumns += n >= 3;
-    columnsSet += n > 0;
+    int set = 0;
+    for (const auto& row : brailleBit) set |= bits & row[column];
+    columnsSet += set != 0;
   }
-  int rowsSet = 0, fullRows = 0;
-  for (const auto& row : brailleBit) {
-    int set = bits & (row[0] | row[1]);
-    rowsSet += set != 0;
-    fullRows += set == (row[0] | row[1]);
-  }
-  if (tallColumns > 0 && fullRows > 0) return '+';
-  if (tallColumns > 0 && columnsSet == 1) return '|';
-  if (fullRows > 0 && rowsSet == 1)
-    return bits == (brailleBit[3][0] | brailleBit[3][1]) ? '_' : '-';
-  return std::popcount(static_cast<unsigned>(bits)) == 1 ? '.' : '*';
+  int rowsSet = 0;
+  for (const auto& row : brailleBit) rowsSet += (bits & (row[0] | row[1])) != 0;
+  if (columnsSet == 1) return '|';
+  if (rowsSet == 1) return (bits & (brailleBit[3][0] | brailleBit[3][1])) != 0 ? '_' : '-';
+  return '+';
 }
 
-CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
-                               CellGlyphs glyphs) {
-  columns = std::clamp(columns, 1, maxCellColumns);
-  rows = std::clamp(rows, 1, maxCellRows);
-  CellPicture picture{columns, rows, {}};
+namespace {
+
+// The picture with the screen shared out along each axis evenly, or split
+// off for the labels as `bands` tell.
+CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, CellGlyphs glyphs,
+                        int markColour, const LabelBands& bands, bool splitAcross,
+                        bool splitDown, TextFit& fit) {
+  CellPicture picture{columns, rows, {}, evenAxis(screenWidth, columns * 2),
+                      evenAxis(screenHeight, rows * 4), false};
+  if (splitAcross)
+    picture.across = splitAxis(screenWidth, columns * 2, bands.columnRight, bands.columnLength * 2);
+  if (splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
-  drawDots(picture, screen, glyphs);
-  placeTexts(picture, screen.texts);
+  drawDots(picture, screen, glyphs, markColour);
+  fit = placeTexts(picture, screen.texts);
+  picture.fits = fit.rowEnds && fit.columnEnds;
+  return picture;
+}
+
+}  // namespace
+
+CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int rows,
+                               CellGlyphs glyphs, int markColour) {
+  const bool frameFits = columns >= minCellColumns && rows >= minCellRows;
+  columns = std::clamp(columns, 1, maxCellColumns);
+  rows = std::clamp(rows, 1, maxCellRows);
+  const LabelBands bands = labelBands(screen.texts);
+  const bool canSplitAcross = bands.columnRight > 0 && columns > bands.columnLength;
+  const bool canSplitDown = bands.rowTop > 0 && rows > 1;
+  TextFit fit{};
+  CellPicture picture =
+      composeOnce(screen, columns, rows, glyphs, markColour, bands, false, false, fit);
+  if (!picture.fits && frameFits) {  // split off what the even share loses, then both
+    bool across = !fit.columnEnds && canSplitAcross, down = !fit.rowEnds && canSplitDown;
+    if (across || down)
+      picture = composeOnce(screen, columns, rows, glyphs, markColour, bands, across, down, fit);
+    if (!picture.fits && (canSplitAcross && canSplitDown) && !(across && down))
+      picture = composeOnce(screen, columns, rows, glyphs, markColour, bands, true, true, fit);
+  }
+  picture.fits = picture.fits && frameFits;
   return picture;
 }
 

@@ -17,6 +17,7 @@ enum class TextKind : std::uint8_t { RowLabel, ColumnLabel, Title };
 struct Order {
   std::vector<std::size_t> texts;  // indices into the screen's texts, most important first
   std::vector<TextKind> kinds;     // by index into the screen's texts
+  std::vector<bool> ends;          // by index: an end of its row or column of labels
 };
 
 // Members of a group from its ends inwards by halving: both ends, the middle,
@@ -36,7 +37,7 @@ void halvingOrder(const std::vector<std::size_t>& group, std::vector<std::size_t
 // The ends of every axis first, then the inner labels, then the titles.
 Order importanceOrder(const std::vector<PlacedText>& texts) {
   std::size_t n = texts.size();
-  Order order{{}, std::vector<TextKind>(n, TextKind::Title)};
+  Order order{{}, std::vector<TextKind>(n, TextKind::Title), std::vector<bool>(n, false)};
   std::vector<bool> grouped(n, false);
   std::vector<std::vector<std::size_t>> groups;
   for (int pass = 0; pass < 2; ++pass) {  // rows of labels, then columns
@@ -60,18 +61,12 @@ Order importanceOrder(const std::vector<PlacedText>& texts) {
   for (const auto& group : groups) {
     order.texts.push_back(group.front());
     order.texts.push_back(group.back());
+    order.ends[group.front()] = order.ends[group.back()] = true;
   }
   for (const auto& group : groups) halvingOrder(group, order.texts);
   for (std::size_t i = 0; i < n; ++i)
     if (!grouped[i]) order.texts.push_back(i);
   return order;
-}
-
-// The cell that shows screen pixel p, divided as the dots are: dot d of `dots`
-// covers pixels floor(d·span/dots) up to floor((d + 1)·span/dots).
-int cellOf(int p, int cells, int dotsPerCell, int span) {
-  auto dot = -floorDivide(-(p + 1) * cells * dotsPerCell, span) - 1;
-  return static_cast<int>(floorDivide(dot, dotsPerCell));
 }
 
 struct Placement {
@@ -91,6 +86,21 @@ bool isClear(const CellPicture& picture, const std::vector<bool>& textNear, Plac
   return true;
 }
 
+// A text moved sideways passes over no dots between its middle column and
+// the cells it takes: a label stays on its side of the frame.
+bool crossesDots(const CellPicture& picture, int row, int middle, int column, int length) {
+  int from = column + length, to = middle;  // moved left: the cells after it up to the middle
+  if (column > middle) {                    // moved right: the cells after the middle
+    from = middle + 1;
+    to = column;
+  }
+  for (int c = std::max(from, 0); c < std::min(to, picture.columns); ++c) {
+    const Cell& cell = picture.cells[static_cast<std::size_t>(row * picture.columns + c)];
+    if (cell.character != U' ' && !cell.text) return true;
+  }
+  return false;
+}
+
 void put(CellPicture& picture, std::vector<bool>& textNear, const PlacedText& text, Placement at) {
   int length = static_cast<int>(text.text.size());
   for (int i = 0; i < length; ++i) {
@@ -108,7 +118,7 @@ void put(CellPicture& picture, std::vector<bool>& textNear, const PlacedText& te
 // from it, the lower first of two as near.
 std::vector<int> candidateRows(const CellPicture& picture, const PlacedText& text) {
   int height = text.height > 0 ? text.height : 1;
-  auto rowOf = [&](int y) { return cellOf(y, picture.rows, 4, screenHeight); };
+  auto rowOf = [&](int y) { return static_cast<int>(floorDivide(axisPixelOf(picture.down, y), 4)); };
   int top = rowOf(text.y), bottom = rowOf(text.y + height - 1);
   int middle = rowOf(text.y + (height - 1) / 2);
   std::vector<int> rows{middle};
@@ -131,15 +141,16 @@ std::vector<int> candidateShifts(int length) {
 
 }  // namespace
 
-void placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
+TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
   Order order = importanceOrder(texts);
+  TextFit fit{true, true};
   std::vector<bool> textNear(picture.cells.size(), false);
   for (std::size_t i : order.texts) {
     const PlacedText& text = texts[i];
     int length = static_cast<int>(text.text.size());
     if (length == 0) continue;
     // Centred on the text's horizontal middle.
-    int centre = cellOf(text.x + text.width / 2, picture.columns, 2, screenWidth);
+    int centre = static_cast<int>(floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2));
     int centred = centre - length / 2;
     std::vector<int> rows = candidateRows(picture, text);
     std::vector<int> shifts = candidateShifts(length);
@@ -150,11 +161,47 @@ void placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
       for (int shift : shifts) {
         Placement at{row, centred + shift};
         if (!isClear(picture, textNear, at, length)) continue;
+        if (crossesDots(picture, row, centre, at.column, length)) continue;
         put(picture, textNear, text, at);
         placed = true;
         break;
       }
       if (placed) break;
     }
+    if (placed || !order.ends[i]) continue;
+    if (order.kinds[i] == TextKind::RowLabel) fit.rowEnds = false;
+    if (order.kinds[i] == TextKind::ColumnLabel) fit.columnEnds = false;
   }
+  return fit;
+}
+
+std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) {
+  Order order = importanceOrder(texts);
+  std::vector<RankedText> ranked;
+  for (std::size_t i : order.texts) {
+    TextKind kind = order.kinds[i];
+    ranked.push_back({i, kind == TextKind::RowLabel      ? TextRole::RowLabel
+                         : kind == TextKind::ColumnLabel ? TextRole::ColumnLabel
+                                                         : TextRole::Title});
+  }
+  return ranked;
+}
+
+LabelBands labelBands(const std::vector<PlacedText>& texts) {
+  Order order = importanceOrder(texts);
+  LabelBands bands{-1, -1, -1};
+  int columnX = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const PlacedText& text = texts[i];
+    if (order.kinds[i] == TextKind::RowLabel && text.y > bands.rowTop) bands.rowTop = text.y;
+    if (order.kinds[i] != TextKind::ColumnLabel) continue;
+    if (bands.columnRight >= 0 && text.x != columnX) {
+      if (text.x > columnX) continue;  // a column further right
+      bands.columnRight = bands.columnLength = -1;
+    }
+    columnX = text.x;
+    bands.columnRight = std::max(bands.columnRight, text.x + text.width);
+    bands.columnLength = std::max(bands.columnLength, static_cast<int>(text.text.size()));
+  }
+  return bands;
 }

@@ -14,12 +14,57 @@ struct IndexedPicture {
   std::vector<std::uint8_t> pixels;  // colour indices, row by row
 };
 
+// How the screen's pixels along one axis are shared out among a picture's
+// pixels: those before `split` evenly over the first `firstPixels`, the rest
+// evenly over the others. Picture pixel d of an even share of `span` screen
+// pixels among n covers screen pixels floor(d·span/n) up to floor((d + 1)·span/n).
+struct PictureAxis {
+  int span;         // screen pixels along the axis
+  int pixels;       // picture pixels along it, at least 1
+  int split;        // the screen pixel where the second share begins
+  int firstPixels;  // picture pixels of the first share; all of them for one share
+};
+
+// One even share: the whole screen over `pixels`.
+PictureAxis evenAxis(int span, int pixels);
+
+// Screen pixels [0, split) over `firstPixels`, [split, span) over the rest;
+// each share keeps at least one picture pixel and one screen pixel.
+PictureAxis splitAxis(int span, int pixels, int split, int firstPixels);
+
+// The first screen pixel of picture pixel `index` (0 to `pixels`; `pixels`
+// gives the span).
+int axisStart(const PictureAxis& axis, int index);
+
+// The picture pixel that shows screen pixel `p`; outside the screen it
+// counts on as the nearest share would.
+int axisPixelOf(const PictureAxis& axis, int p);
+
 // Each pixel of the `width` x `height` picture (each taken as 1 to the
 // screen's size) covers a block of screen pixels and takes the colour that most of the
 // block's drawn pixels have, so that a one-pixel line is never lost; colour 0
 // when nothing is drawn there. Without `withText` the pixels of texts count
 // as not drawn.
 IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height, bool withText);
+
+// The screen reduced to `width` x `height` (each taken as 1 to the screen's
+// size) without its texts, which are then drawn on it at their own size,
+// every pixel of their glyphs as on the screen, each centred where the
+// reduction puts the middle of its box. The more important come first (as
+// in a character-cell picture); a text whose glyphs would come within a
+// pixel of those already drawn moves away from the picture's middle by as
+// little as clears them (a label of a column sideways, of a row up or down,
+// a title along the axis it lies farther out on), at most its own width or
+// height, or is left out, as is one that would not lie whole in the picture.
+// At the screen's own size it is the screen.
+IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height);
+
+// The picture with every pixel a `factor` x `factor` block.
+IndexedPicture enlargePicture(const IndexedPicture& picture, int factor);
+
+// The same with the screen shared out along each axis as given.
+IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
+                             const PictureAxis& down, bool withText);
 
 // The colour most pixels of a block have, by their counts per colour index:
 // colour 0 (nothing drawn) counts only where no other colour is; ties go to

@@ -8,71 +8,125 @@
 #include "display/png_encoder.h"
 #include "display/reduced_picture.h"
 #include "display/sixel.h"
+#include "host/streams.h"
 
 namespace {
 
 // A sixel picture is drawn from the cursor, put first at the top-left cell.
 constexpr std::string_view cursorToTopLeft = "\033[H";
 
-std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen);
+std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& screen);
+
+// The controlling terminal's console, while a picture is shown there.
+Console controllingTerminal;
+
+// The console whose terminal shows the picture: the dialogue's when its
+// output is a terminal; when only its input is, the controlling terminal,
+// opened for the plot; otherwise none.
+Console* terminalConsole(Console& dialogue) {
+  if (dialogue.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue;
+  int stream = openControllingTerminal();
+  if (stream == noStream) return nullptr;
+  controllingTerminal = Console{};
+  openConsole(controllingTerminal, dialogue.inputFd, stream, dialogue.errorFd);
+  controllingTerminal.exitProcess = dialogue.exitProcess;
+  return &controllingTerminal;
+}
+
+// Closes the controlling terminal when it was opened for the picture.
+void closeShownOn(ScreenDisplay& display) {
+  if (display.shownOn == &controllingTerminal) {
+    flushOutput(controllingTerminal);
+    closeStream(controllingTerminal.outputFd);
+    controllingTerminal.outputFd = noStream;
+  }
+  display.shownOn = nullptr;
+}
 
 }  // namespace
 
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode) {
   if (mode == startupMode) {
     setVideoMode(screen, mode);
-    if (display.console != nullptr) giveTerminalBack(display.terminal, *display.console);
+    if (display.shownOn != nullptr) {
+      giveTerminalBack(display.terminal, *display.shownOn);
+      closeShownOn(display);
+    }
     return true;
   }
   if (mode != graphicsMode) return false;
-  // A screen shown on a console needs that console to be a terminal.
-  if (display.console != nullptr && !takeTerminal(display.terminal, *display.console)) {
-    screen.graphics = false;
-    return false;
+  if (display.console != nullptr && display.shownOn == nullptr) {
+    display.shownOn = terminalConsole(*display.console);
+    if (display.shownOn == nullptr ||
+        !takeTerminal(display.terminal, *display.shownOn, *display.console)) {
+      closeShownOn(display);
+      screen.graphics = false;
+      return false;
+    }
   }
   return setVideoMode(screen, mode);
 }
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.console == nullptr) return;
-  sendPicture(*display.console, pictureBytes(display.terminal, screen));
+  if (!screen.graphics || display.shownOn == nullptr) return;
+  sendPicture(*display.shownOn, pictureBytes(display, screen));
 }
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.console == nullptr) return;
-  Console& console = *display.console;
-  while (!awaitInputOrRedraw(console)) {
-    if (!takeRedrawRequest(display.terminal, console)) continue;
-    sendPicture(console, pictureBytes(display.terminal, screen));
+  if (!screen.graphics || display.shownOn == nullptr) return;
+  Console& shown = *display.shownOn;
+  while (!awaitInputOrRedraw(*display.console)) {
+    if (!takeRedrawRequest(display.terminal, shown)) continue;
+    sendPicture(shown, pictureBytes(display, screen));
   }
 }
 
 namespace {
 
+// The line shown instead of a picture in a window too small for it, cut to
+// the window's width less one column, so that it never wraps.
+std::string tooSmallLine(const TerminalDisplay& terminal) {
+  std::string line = tooSmallForThePicture;
+  if (terminal.columns - 1 < static_cast<int>(line.size()))
+    line.resize(static_cast<std::size_t>(terminal.columns > 1 ? terminal.columns - 1 : 0));
+  return line;
+}
+
 // The screen as the terminal's presentation shows it, for the window as it is now.
-std::string pictureBytes(const TerminalDisplay& display, const GraphicsScreen& screen) {
+std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& screen) {
+  const TerminalDisplay& display = shown.terminal;
+  const int markColour = shown.markColour != 0 ? shown.markColour : -1;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
     PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
-    IndexedPicture picture = reducePicture(screen, size.width, size.height, true);
+    IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
     bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
+    IndexedPicture picture =
+        size.width > screenWidth
+            ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
+                             size.width / screenWidth)
+            : reduceKeepingTexts(screen, size.width, size.height);
     bytes = cursorToTopLeft;
-    bytes += encodeSixel(reducePicture(screen, size.width, size.height, true), screen.palette);
+    bytes += encodeSixel(picture, screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
     CellGlyphs glyphs =
         display.presentation == Presentation::Cells ? CellGlyphs::Braille : CellGlyphs::Ascii;
-    bytes = cellPictureBytes(composeCellPicture(screen, cells.width, cells.height, glyphs),
-                             screen.palette);
+    CellPicture picture = composeCellPicture(screen, cells.width, cells.height, glyphs, markColour);
+    if (picture.fits)
+      bytes = cellPictureBytes(picture, screen.palette);
+    else  // the cursor waits on the row below the line
+      bytes = "\033[0m\033[H" + tooSmallLine(display) + "\033[2;1H";
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
-    int columns = cells.width > 1 ? cells.width - 1 : 1;
-    bytes = cellPictureText(composeCellPicture(screen, columns, cells.height, CellGlyphs::Ascii));
+    CellPicture picture = composeCellPicture(screen, cells.width - 1, cells.height,
+                                             CellGlyphs::Ascii, markColour);
+    bytes = picture.fits ? cellPictureText(picture) : tooSmallLine(display) + "\r\n";
   }
   return bytes;
 }

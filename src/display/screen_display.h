@@ -14,13 +14,21 @@
 // Every field zero is a display that shows nothing, for a screen drawn in
 // memory only.
 struct ScreenDisplay {
-  Console* console;  // the terminal the screen is shown on; null: none
+  // The dialogue's console: the screen is shown on its terminal, or, where
+  // its output goes elsewhere but its input is at a terminal, on the
+  // controlling terminal. Null: nowhere.
+  Console* console;
   TerminalDisplay terminal;
+  // The colour of the marks, which an ASCII picture shows by a character of
+  // their own; 0: none.
+  std::uint8_t markColour = 0;
+  // private: the console the picture is written to while it is shown.
+  Console* shownOn = nullptr;
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode
 // and given back for the start-up mode. False when the mode cannot be set:
-// an unknown mode, or a display whose output is not a terminal.
+// an unknown mode, or a display with no terminal to show it on.
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode);
 
 // Puts the picture drawn so far on the terminal; the plot calls it before it

@@ -47,6 +47,15 @@ bool takeAnswer(std::string_view sequence, TerminalAnswers& answers) {
     answers.pixelWidth = p[2];
     return true;
   }
+  if (final == 'S' && body.size() > 1 && body.front() == '?') {  // CSI ? 2 ; 0 ; width ; height S
+    std::vector<int> p = parameters(body.substr(1));
+    if (p.size() < 2 || p[0] != 2) return false;
+    if (p.size() == 4 && p[1] == 0 && p[2] > 0 && p[3] > 0) {  // 0: told; else refused
+      answers.sixelMaxWidth = p[2];
+      answers.sixelMaxHeight = p[3];
+    }
+    return true;
+  }
   if (final == 'y' && body.size() > 2 && body.front() == '?' && body.back() == '$') {
     std::vector<int> p = parameters(body.substr(1, body.size() - 2));  // CSI ? 25 ; Ps $ y
     if (p.size() != 2 || p[0] != 25) return false;

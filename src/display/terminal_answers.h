@@ -13,6 +13,7 @@
 
 inline constexpr std::string_view cursorQuestion = "\033[?25$p";      // is the cursor shown?
 inline constexpr std::string_view pixelSizeQuestion = "\033[14t";     // the window in pixels
+inline constexpr std::string_view sixelSizeQuestion = "\033[?2;1;0S";  // the largest sixel picture
 inline constexpr std::string_view attributesQuestion = "\033[c";      // the device attributes
 
 // Texts joined at compile time.
@@ -28,10 +29,10 @@ constexpr JoinedText joinTexts(std::initializer_list<std::string_view> parts) {
 }
 
 // The questions: is the cursor shown (mode 25), the window's size in pixels,
-// the PNG graphics protocol, and the primary device attributes, which every
-// terminal answers and which therefore come last.
-inline constexpr JoinedText joinedQuestions =
-    joinTexts({cursorQuestion, pixelSizeQuestion, kittyQuery, attributesQuestion});
+// the largest sixel picture shown, the PNG graphics protocol, and the primary
+// device attributes, which every terminal answers and which therefore come last.
+inline constexpr JoinedText joinedQuestions = joinTexts(
+    {cursorQuestion, pixelSizeQuestion, sixelSizeQuestion, kittyQuery, attributesQuestion});
 inline constexpr std::string_view terminalQuestions{joinedQuestions.text, joinedQuestions.length};
 
 struct TerminalAnswers {
@@ -40,6 +41,8 @@ struct TerminalAnswers {
   bool kittyGraphics;       // "OK" to our graphics query came before them
   int pixelWidth;           // the window in pixels; 0 when not told
   int pixelHeight;
+  int sixelMaxWidth;  // the largest sixel picture the terminal shows; 0 when not told
+  int sixelMaxHeight;
   int cursorMode;     // 1 shown, 2 hidden, 0 not told
   std::string typed;  // every other byte, in the order it came
 };

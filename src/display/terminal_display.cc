@@ -107,17 +107,17 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
   return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
 }
 
-bool takeTerminal(TerminalDisplay& display, Console& console) {
+bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
   if (display.presentation != Presentation::None) return true;
-  int fd = console.outputFd;
+  int fd = shown.outputFd;
   TerminalModes saved{};
-  if (!console.outputIsTerminal || !saveTerminalModes(fd, saved)) return false;
+  if (!shown.outputIsTerminal || !saveTerminalModes(fd, saved)) return false;
   readWindowSize(display, fd);
-  flushOutput(console);  // the dialogue's text first
+  flushOutput(dialogue);  // the dialogue's text first
   const TerminalSetting setting = terminalSetting(terminalEnvironment());
   if (setting.dumb) {  // text only: its modes stay as they are
     display.presentation = choosePresentation(setting, false, false);
-    endOpenLine(console);
+    endOpenLine(shown);
     return true;
   }
 
@@ -130,23 +130,23 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
   const TerminalModes quiet = withoutEcho(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
-  if (console.inputIsTerminal && sameTerminal(console.inputFd, fd)) {
+  if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
     const TerminalModes asking = withoutLineInput(quiet);
     watchJobControl(asking, takeOver);
     setTerminalModes(fd, asking);
-    writeBytes(console, terminalQuestions);
-    writeBytes(console, takeOver);
-    flushOutput(console);
-    answers = awaitAnswers(console.inputFd);
+    writeBytes(shown, terminalQuestions);
+    writeBytes(shown, takeOver);
+    flushOutput(shown);
+    answers = awaitAnswers(dialogue.inputFd);
     watchJobControl(quiet, takeOver);  // a continue from now on sets these
     setTerminalModes(fd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
-    if (!typed.empty() || endOfInput) returnTypedInput(console, typed, endOfInput);
+    if (!typed.empty() || endOfInput) returnTypedInput(dialogue, typed, endOfInput);
   } else {
     setTerminalModes(fd, quiet);
-    writeBytes(console, takeOver);
-    flushOutput(console);
+    writeBytes(shown, takeOver);
+    flushOutput(shown);
   }
   // The first picture is sized for the window as it is now: a change while
   // the question waited, or a stop and continue then, needs no second one.
@@ -157,48 +157,50 @@ bool takeTerminal(TerminalDisplay& display, Console& console) {
     display.pixelWidth = answers.pixelWidth;
     display.pixelHeight = answers.pixelHeight;
   }
+  display.sixelMaxWidth = answers.sixelMaxWidth;
+  display.sixelMaxHeight = answers.sixelMaxHeight;
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.keptPicture = display.presentation == Presentation::Kitty;
   taken.presentation = display.presentation;
   setGiveBackBytes(giveBackBytes());
-  forgetOpenLine(console);  // the screen is cleared
+  forgetOpenLine(shown);  // the screen is cleared
   return true;
 }
 
-void sendPicture(Console& console, std::string_view bytes) {
+void sendPicture(Console& shown, std::string_view bytes) {
   taken.sending = true;
   setGiveBackBytes(giveBackBytes());
-  writeBytes(console, bytes);
-  flushOutput(console);
+  writeBytes(shown, bytes);
+  flushOutput(shown);
   taken.sending = false;
   setGiveBackBytes(giveBackBytes());
 }
 
-void giveTerminalBack(TerminalDisplay& display, Console& console) {
+void giveTerminalBack(TerminalDisplay& display, Console& shown) {
   if (display.presentation == Presentation::None) return;
   if (display.presentation == Presentation::PlainText) {  // nothing was changed
     display.presentation = Presentation::None;
     return;
   }
   display.presentation = Presentation::None;
-  if (taken.keptPicture) writeBytes(console, kittyDelete);
-  writeBytes(console, clearAndReset);
-  if (taken.cursorShown) writeBytes(console, showCursor);
-  flushOutput(console);  // a refused write ends the program; the exit hook restores
+  if (taken.keptPicture) writeBytes(shown, kittyDelete);
+  writeBytes(shown, clearAndReset);
+  if (taken.cursorShown) writeBytes(shown, showCursor);
+  flushOutput(shown);  // a refused write ends the program; the exit hook restores
   releaseTerminal();
-  forgetOpenLine(console);
+  forgetOpenLine(shown);
 }
 
-bool takeRedrawRequest(TerminalDisplay& display, Console& console) {
+bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;
   TerminalNotices notices = takeTerminalNotices();
   if (!notices.windowChanged && !notices.continued) return false;
   // A terminal that told its pixel size only when asked keeps its cell size.
   const TerminalDisplay before = display;
-  readWindowSize(display, console.outputFd);
+  readWindowSize(display, shown.outputFd);
   display = keepCellSize(before, display);
-  writeBytes(console, clearForRedraw);
+  writeBytes(shown, clearForRedraw);
   return true;
 }
 

@@ -7,6 +7,10 @@ namespace {
 // The sixel rows the terminal draws as one band, counted whole at the bottom.
 constexpr std::int64_t sixelBand = 6;
 
+// The largest whole factor a picture is enlarged by: 2560 x 1920 pixels for
+// the screen, more than the largest common window.
+constexpr std::int64_t maxEnlargement = 4;
+
 // `value` within [least, most], as an int.
 int narrowed(std::int64_t value, int least, int most) {
   return static_cast<int>(std::clamp<std::int64_t>(value, least, most));
@@ -62,7 +66,14 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   const std::int64_t roomWidth = window.pixelWidth;
   const std::int64_t roomHeight =
       (std::int64_t{window.pixelHeight} - window.pixelHeight / window.rows) / sixelBand * sixelBand;
-  if (roomWidth >= width && roomHeight >= height) return {width, height};
+  if (roomWidth >= width && roomHeight >= height) {  // enlarged by a whole factor where it fits
+    std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
+    if (window.sixelMaxWidth > 0 && window.sixelMaxHeight > 0)
+      factor = std::clamp<std::int64_t>(std::min(std::int64_t{window.sixelMaxWidth} / width,
+                                                 std::int64_t{window.sixelMaxHeight} / height),
+                                        1, factor);
+    return {static_cast<int>(factor * width), static_cast<int>(factor * height)};
+  }
   std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
   if (roomWidth * height <= roomHeight * width) {  // the width is the tighter limit
     fitWidth = roomWidth;
@@ -75,6 +86,5 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
 
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
   const TerminalDisplay window = saneWindow(display);
-  return {narrowed(window.columns, tenthOf(columns), columns),
-          narrowed(std::int64_t{window.rows} - 1, tenthOf(rows), rows)};
+  return {narrowed(window.columns, 0, columns), narrowed(std::int64_t{window.rows} - 1, 0, rows)};
 }

@@ -18,6 +18,7 @@ struct TerminalDisplay {
   Presentation presentation;
   int rows, columns;            // the window in character cells
   int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;  // the largest sixel picture; 0: not told
 };
 
 inline constexpr int mostCells = 65535;         // columns or rows
@@ -39,7 +40,9 @@ int tenthOf(int size);
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
 // the window: scaled down, with its proportions kept, when the window is
 // smaller, but never below a tenth of the picture each way, where the frame
-// and the data still show; never larger than the picture.
+// and the data still show; where the window holds a whole multiple of the
+// picture (2, 3 or 4 times), enlarged by that factor, as far as the largest
+// sixel picture the terminal told allows.
 struct PictureSize {
   int width, height;
 };
@@ -47,7 +50,7 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
 
 // The columns and rows of a character-cell picture in the window, one row
 // left for the cursor: no more than `columns` x `rows`, the most the picture
-// can use, and no fewer than a tenth of those.
+// can use; 0 where the window has none.
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
 
 #endif

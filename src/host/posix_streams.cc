@@ -1,4 +1,5 @@
 // The streams on a POSIX system: descriptors, write(2), read(2) and poll(2).
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -68,6 +69,17 @@ StreamRead readWithin(int fd, char* buffer, std::size_t capacity, int waitMs) {
 
 bool isTerminal(int stream) {
   return ::isatty(stream) == 1;
+}
+
+int openControllingTerminal() {
+  for (;;) {
+    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd >= 0 ? fd : noStream;
+  }
+}
+
+void closeStream(int stream) {
+  if (stream >= 0) ::close(stream);
 }
 
 void reportRefusedWrites() {

@@ -342,8 +342,21 @@ TerminalKeys terminalKeys(const TerminalModes& modes) {
 bool sameTerminal(int a, int b) {
   struct stat first = {};
   struct stat second = {};
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
-         S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+  if (::fstat(a, &first) != 0 || ::fstat(b, &second) != 0 || !S_ISCHR(first.st_mode) ||
+      !S_ISCHR(second.st_mode))
+    return false;
+  if (first.st_rdev == second.st_rdev) return true;
+  // The controlling terminal opened as /dev/tty has that node's number, not
+  // its terminal's: the other is then the same when it controls our session.
+  struct stat controlling = {};
+  if (::stat("/dev/tty", &controlling) != 0) return false;
+  auto controlsOurSession = [](int fd) {
+    pid_t session = ::tcgetsid(fd);
+    return session != -1 && session == ::getsid(0);
+  };
+  if (first.st_rdev == controlling.st_rdev) return controlsOurSession(b);
+  if (second.st_rdev == controlling.st_rdev) return controlsOurSession(a);
+  return false;
 }
 
 WindowSize windowSize(int stream) {

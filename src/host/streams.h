@@ -14,6 +14,16 @@ inline constexpr int standardError = 2;
 // Is the stream a terminal (a console window, a terminal page)?
 bool isTerminal(int stream);
 
+inline constexpr int noStream = -1;
+
+// The program's controlling terminal (on POSIX /dev/tty: the terminal its
+// standard streams would be without redirection), opened for writing;
+// noStream where it has none.
+int openControllingTerminal();
+
+// Closes a stream that openControllingTerminal opened.
+void closeStream(int stream);
+
 // From now on a write that the system refuses (a pipe whose reader has gone,
 // a file that may grow no further) is refused by writeAll and reported by
 // the program, rather than ending it there.

@@ -40,6 +40,14 @@ bool isTerminal(int stream) {
   return hostIsTerminal(stream) == 1;
 }
 
+// The page's terminal is the program's own streams; under node a redirected
+// program has none to open.
+int openControllingTerminal() {
+  return noStream;
+}
+
+void closeStream(int) {}
+
 void reportRefusedWrites() {}  // no signal ends the program on a refused write
 
 bool writeAll(int stream, const char* data, std::size_t length) {

@@ -294,6 +294,25 @@ bool isTerminal(int stream) {
   return isConsole(handleOf(stream));
 }
 
+// The console the program is attached to, its output buffer opened as a
+// stream of the C runtime, so that handleOf finds it.
+int openControllingTerminal() {
+  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+  if (console == INVALID_HANDLE_VALUE) return noStream;
+  int stream = ::_open_osfhandle(reinterpret_cast<intptr_t>(console), _O_BINARY);
+  if (stream < 0) {
+    ::CloseHandle(console);
+    return noStream;
+  }
+  return stream;
+}
+
+void closeStream(int stream) {
+  if (stream > standardError) ::_close(stream);
+}
+
 void reportRefusedWrites() {
   // A refused write is reported by WriteFile already: no signal to turn off.
 }

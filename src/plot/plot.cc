@@ -24,6 +24,7 @@ void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& con
                     const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
                     char joinFlag) {
   const PlotLayout& l = plotLayout;
+  display.markColour = static_cast<std::uint8_t>(l.dataColour);  // the data, not the frame
   setDisplayMode(display, screen, graphicsMode);
   drawFrame(screen, l.frameLeft, l.frameTop, l.frameRight, l.frameBottom, l.frameColour);
   drawAxes(screen, l.areaLeft, l.areaRight, l.frameBottom, l.areaTop, l.areaBottom, l.frameLeft);

@@ -24,6 +24,9 @@ void requireSame(const TerminalAnswers& whole, const TerminalAnswers& pieces) {
   require(pieces.pixelWidth == whole.pixelWidth, "the pixel width depends on how the bytes arrive");
   require(pieces.pixelHeight == whole.pixelHeight,
           "the pixel height depends on how the bytes arrive");
+  require(pieces.sixelMaxWidth == whole.sixelMaxWidth &&
+              pieces.sixelMaxHeight == whole.sixelMaxHeight,
+          "the largest sixel picture depends on how the bytes arrive");
   require(pieces.cursorMode == whole.cursorMode, "the cursor mode depends on how the bytes arrive");
   require(pieces.typed == whole.typed, "the typed bytes depend on how the bytes arrive");
 }
@@ -73,12 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the kitty protocol without its reply");
   require(whole.cursorMode >= 0 && whole.cursorMode <= 2, "a cursor mode not asked for");
   require(whole.pixelWidth >= 0 && whole.pixelHeight >= 0, "a negative window size");
+  require(whole.sixelMaxWidth >= 0 && whole.sixelMaxHeight >= 0, "a negative sixel size");
 
-  // Whatever size the answers give, a picture fits the screen and is never empty.
-  TerminalDisplay display{Presentation::Sixel, 24, 80, whole.pixelWidth, whole.pixelHeight};
+  // Whatever sizes the answers give, a picture is never empty, and it is the
+  // screen's size or less, or the screen enlarged by a whole factor of at
+  // most 4 and no larger than the terminal's largest sixel picture.
+  TerminalDisplay display{Presentation::Sixel, 24,  80, whole.pixelWidth, whole.pixelHeight,
+                          whole.sixelMaxWidth,   whole.sixelMaxHeight};
   PictureSize fit = fitPicture(display, 640, 480);
-  require(fit.width >= 1 && fit.width <= 640 && fit.height >= 1 && fit.height <= 480,
-          "a picture outside the screen's size");
+  require(fit.width >= 1 && fit.height >= 1, "an empty picture");
+  if (fit.width > 640 || fit.height > 480) {
+    require(fit.width % 640 == 0 && fit.width / 640 <= 4 && fit.height == fit.width / 640 * 480,
+            "a picture enlarged by no whole factor up to 4");
+    require(whole.sixelMaxWidth == 0 ||
+                (fit.width <= whole.sixelMaxWidth && fit.height <= whole.sixelMaxHeight),
+            "a picture larger than the terminal shows");
+  }
 
   const TerminalKeys keys{4, 0x7f, 0x15, noKey};
   bool endOfInput = false;

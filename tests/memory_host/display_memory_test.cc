@@ -82,7 +82,7 @@ TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
     host.input = c.answers;
     auto console = openMemoryConsole();
     TerminalDisplay display{};
-    ASSERT_TRUE(takeTerminal(display, *console));
+    ASSERT_TRUE(takeTerminal(display, *console, *console));
     EXPECT_EQ(display.presentation, c.chosen);
     EXPECT_EQ(display.pixelWidth, c.pixelWidth);
     EXPECT_EQ(display.pixelHeight, c.pixelHeight);
@@ -103,7 +103,7 @@ TEST(TerminalQuestion, ADumbTerminalIsNeitherAskedNorTaken) {
   host.environment = {"dumb", true};
   auto console = openMemoryConsole();
   TerminalDisplay display{};
-  ASSERT_TRUE(takeTerminal(display, *console));
+  ASSERT_TRUE(takeTerminal(display, *console, *console));
   EXPECT_EQ(display.presentation, Presentation::PlainText);
   flushOutput(*console);
   EXPECT_EQ(host.output[1], "");
@@ -144,6 +144,49 @@ TEST(ScreenDisplay, ANoticeBeforeTheLineSendsThePictureAgainForTheNewWindow) {
       EXPECT_EQ(display.terminal.rows, larger.rows);
     }
     setDisplayMode(display, *screen, startupMode);
+  }
+}
+
+// With the output elsewhere and the input at the terminal, the question and
+// the picture go to the controlling terminal, closed again with the plot;
+// with neither at a terminal, or no controlling terminal, nothing is shown.
+TEST(ScreenDisplay, WithTheOutputElsewhereThePictureGoesToTheControllingTerminal) {
+  struct Case {
+    const char* what;
+    bool inputTerminal, controlling;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"input at the terminal", true, true, true},
+      {"no controlling terminal", true, false, false},
+      {"input elsewhere too", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetMemoryHost();
+    MemoryHost& host = memoryHost();
+    host.terminal[0] = c.inputTerminal;
+    host.terminal[1] = false;
+    host.hasControllingTerminal = c.controlling;
+    host.input = {{2, "\033[?62;4c"}, {20, "\n"}};
+    auto console = openMemoryConsole();
+    writeBytes(*console, "dialogue");
+    auto screen = std::make_unique<GraphicsScreen>();
+    ScreenDisplay display{console.get(), {}};
+    EXPECT_EQ(setDisplayMode(display, *screen, graphicsMode), c.shown);
+    showScreen(display, *screen);
+    awaitClosingLine(display, *screen);
+    setDisplayMode(display, *screen, startupMode);
+    flushOutput(*console);
+    EXPECT_EQ(host.output[1], "dialogue");
+    EXPECT_FALSE(host.controllingOpen);
+    if (!c.shown) {
+      EXPECT_EQ(host.controllingOutput, "");
+      continue;
+    }
+    EXPECT_EQ(host.controllingOutput.substr(0, terminalQuestions.size()), terminalQuestions);
+    EXPECT_NE(host.controllingOutput.find("\033P"), std::string::npos);  // the sixel picture
+    EXPECT_EQ(host.modeLog.back(), "given back");
   }
 }
 

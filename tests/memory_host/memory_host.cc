@@ -16,6 +16,8 @@ bool isStandard(int stream) {
   return stream >= 0 && stream < 3;
 }
 
+constexpr int controllingStream = 3;
+
 // The time the next input or notice comes; `none` when neither is left.
 constexpr int none = 1 << 30;
 
@@ -69,18 +71,34 @@ MemoryHost& memoryHost() {
 void resetMemoryHost() {
   host = MemoryHost{};
   host.terminal[0] = host.terminal[1] = host.terminal[2] = true;
+  host.hasControllingTerminal = true;
   host.window = {24, 80, 0, 0};
   host.environment = {"xterm", true};
   host.lineInput = host.echo = true;
 }
 
 bool isTerminal(int stream) {
+  if (stream == controllingStream) return host.controllingOpen;
   return isStandard(stream) && host.terminal[stream];
+}
+
+int openControllingTerminal() {
+  if (!host.hasControllingTerminal) return noStream;
+  host.controllingOpen = true;
+  return controllingStream;
+}
+
+void closeStream(int stream) {
+  if (stream == controllingStream) host.controllingOpen = false;
 }
 
 void reportRefusedWrites() {}
 
 bool writeAll(int stream, const char* data, std::size_t length) {
+  if (stream == controllingStream && host.controllingOpen) {
+    host.controllingOutput.append(data, length);
+    return true;
+  }
   if (!isStandard(stream)) return false;
   if (stream == 1 && host.refusesOutput) {
     errno = EPIPE;

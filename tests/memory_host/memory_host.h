@@ -27,6 +27,11 @@ struct TimedNotice {
 
 struct MemoryHost {
   bool terminal[3];  // is stream 0, 1, 2 a terminal (one and the same)?
+  // The controlling terminal, the same terminal again: whether there is one,
+  // whether it is open (as stream 3), and what was written to it.
+  bool hasControllingTerminal;
+  bool controllingOpen;
+  std::string controllingOutput;
   std::vector<TimedBytes> input;  // in order of time
   std::size_t nextInput;
   std::size_t inputTaken;  // of the next entry's bytes
@@ -53,8 +58,9 @@ struct MemoryHost {
 // The one host, every field as after resetMemoryHost.
 MemoryHost& memoryHost();
 
-// Streams 0 to 2 one terminal with line input and echo, a window of 24 x 80
-// cells and no pixels, TERM xterm in UTF-8, nothing typed, the clock at 0.
+// Streams 0 to 2 one terminal with line input and echo, the program's
+// controlling terminal, a window of 24 x 80 cells and no pixels, TERM xterm
+// in UTF-8, nothing typed, the clock at 0.
 void resetMemoryHost();
 
 #endif

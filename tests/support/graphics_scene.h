@@ -28,4 +28,17 @@ std::string art(const GraphicsScreen& screen, int left, int top, int width, int 
 // As art, but each drawn pixel shown as its colour in hexadecimal.
 std::string colourArt(const GraphicsScreen& screen, int left, int top, int width, int height);
 
+// Every title and label of the plot, where the frame drawing puts it.
+struct PlotLabel {
+  int x, y;
+  const char* text;
+};
+inline constexpr PlotLabel plotLabels[] = {
+    {270, 448, "Generation"}, {30, 210, "f(B)"}, {104, 428, "0"},  {170, 428, "10"},
+    {240, 428, "20"},         {310, 428, "30"},  {380, 428, "40"}, {450, 428, "50"},
+    {520, 428, "60"},         {75, 12, "1.0"},   {75, 52, "0.9"},  {75, 92, "0.8"},
+    {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
+    {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
+};
+
 #endif

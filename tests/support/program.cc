@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/text.h"
+
 namespace {
 
 int decodeStatus(int raw) {
@@ -346,4 +348,21 @@ std::size_t plotFromTheMenu(PtySession& session, std::size_t menu, std::string_v
     return std::string::npos;
   }
   return session.seen.find(shownEnd, asked) + shownEnd.size();
+}
+
+DecodedSixel sixelPlotOfARun(const PtyOptions& options, std::string_view answer) {
+  PtySession session = startUnderPty(options);
+  const std::size_t menu = typeToTheMenu(session);
+  if (plotFromTheMenu(session, menu, answer, "\033\\") == std::string::npos) {
+    finish(session);
+    DecodedSixel none;
+    none.error = "no sixel picture: " + visible(session.seen.substr(menu));
+    return none;
+  }
+  DecodedSixel shown = decodeSixel(session.seen.substr(menu));
+  type(session, "\r");
+  EXPECT_TRUE(waitFor(session, "[3]?\r\n", 5000, menu + 1)) << "the menu after the plot";
+  type(session, "-1\r");
+  EXPECT_EQ(finish(session), 0);
+  return shown;
 }

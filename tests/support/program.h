@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/sixel_decoder.h"
+
 struct ProgramRun {
   std::string output;  // standard output, every byte
   std::string error;   // standard error
@@ -84,6 +86,12 @@ std::size_t typeToTheMenu(PtySession& session);
 // a step timed out (a test failure).
 std::size_t plotFromTheMenu(PtySession& session, std::size_t menu, std::string_view answer,
                             std::string_view shownEnd);
+
+// A whole run under a pseudo-terminal set up by `options`: to that menu,
+// the plot with the terminal answering `answer` (which must offer sixel),
+// Enter to close it and -1 to end. The sixel picture shown, its error set
+// where it was not shown; a step that fails is a test failure.
+DecodedSixel sixelPlotOfARun(const PtyOptions& options, std::string_view answer);
 
 // Reads what is left and waits for the program to end; its exit status.
 int finish(PtySession& session, int timeoutMs = 5000);
