@@ -1,5 +1,7 @@
-// Files on a POSIX system: open(2), fstat(2), read(2), stat(2) and the
-// program's path from /proc.
+// Files through the POSIX calls open(2), fstat(2), read(2) and stat(2): the
+// POSIX host's, and the web host's too, whose file system emscripten gives
+// through the same calls (in the page it holds the embedded font, under node
+// it is the machine's).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +21,6 @@ struct OpenFile {
 };
 
 }  // namespace
-
-std::string programPath() {
-  std::string path(4096, '\0');
-  ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
-}
 
 bool isFolderSeparator(char c) {
   return c == '/';
