@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -164,18 +164,37 @@ const PictureCase pictureCases[] = {
 
 constexpr std::string_view givenBack = "\033[0m\033[H\033[2J\033[?25h";
 
+// A run started as a job-control shell starts it, in a process group of its
+// own, typed up to the menu (`menu`: the position after it); `beforePlot`
+// gets the terminal's modes there.
+PtySession startAsAJob(std::size_t& menu, termios& beforePlot) {
+  PtyOptions options;
+  options.exactOutput = true;
+  options.asJob = true;
+  PtySession session = startUnderPty(options);
+  menu = typeToTheMenu(session);
+  ::tcgetattr(session.master, &beforePlot);
+  return session;
+}
+
+// After a stop sent to `job`: the terminal given back after `from` and the
+// job stopped, with the modes it had before the plot; `stopped` gets them.
+void expectGivenBackAndStopped(PtySession& session, pid_t job, std::size_t from,
+                               const termios& beforePlot, termios& stopped) {
+  ASSERT_TRUE(waitFor(session, givenBack, 5000, from)) << visible(session.seen.substr(from));
+  ASSERT_TRUE(waitForState(job, 'T'));
+  ::tcgetattr(session.master, &stopped);
+  EXPECT_TRUE(sameModes(stopped, beforePlot));
+}
+
 // Ctrl-Z at the plot, as a job-control shell runs the program: the terminal
 // as before the plot while it is stopped; the plot again once continued.
 TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
   for (const PictureCase& c : pictureCases) {
     SCOPED_TRACE(c.what);
-    PtyOptions options;
-    options.exactOutput = true;
-    options.asJob = true;
-    PtySession session = startUnderPty(options);
-    std::size_t menu = typeToTheMenu(session);
+    std::size_t menu = 0;
     termios beforePlot{};
-    ::tcgetattr(session.master, &beforePlot);
+    PtySession session = startAsAJob(menu, beforePlot);
     const std::size_t pictureEnd = plotFromTheMenu(session, menu, c.answer, c.shown);
     ASSERT_NE(pictureEnd, std::string::npos);
     termios during{};
@@ -186,12 +205,9 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     ASSERT_NE(job, session.pid);  // a process group of its own
 
     type(session, "\x1a");  // the terminal's suspend key: SIGTSTP to the foreground group
-    ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd))
-        << visible(session.seen.substr(pictureEnd));
-    ASSERT_TRUE(waitForState(job, 'T'));
     termios stopped{};
-    ::tcgetattr(session.master, &stopped);
-    EXPECT_TRUE(sameModes(stopped, beforePlot));
+    ASSERT_NO_FATAL_FAILURE(
+        expectGivenBackAndStopped(session, job, pictureEnd, beforePlot, stopped));
     std::size_t stopEnd = session.seen.size();
 
     ASSERT_EQ(::kill(-job, SIGCONT), 0);  // as `fg` does
@@ -214,13 +230,9 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
 TEST(TerminalManners, SigttinAndSigttouStopAsCtrlZDoes) {
   for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
     SCOPED_TRACE(strsignal(signal));
-    PtyOptions options;
-    options.exactOutput = true;
-    options.asJob = true;
-    PtySession session = startUnderPty(options);
-    std::size_t menu = typeToTheMenu(session);
+    std::size_t menu = 0;
     termios beforePlot{};
-    ::tcgetattr(session.master, &beforePlot);
+    PtySession session = startAsAJob(menu, beforePlot);
     const PictureCase& c = pictureCases[1];
     const std::size_t pictureEnd = plotFromTheMenu(session, menu, c.answer, c.shown);
     ASSERT_NE(pictureEnd, std::string::npos);
@@ -230,12 +242,9 @@ TEST(TerminalManners, SigttinAndSigttouStopAsCtrlZDoes) {
     ASSERT_NE(job, session.pid);
 
     ASSERT_EQ(::kill(-job, signal), 0);
-    ASSERT_TRUE(waitFor(session, givenBack, 5000, pictureEnd))
-        << visible(session.seen.substr(pictureEnd));
-    ASSERT_TRUE(waitForState(job, 'T'));
     termios stopped{};
-    ::tcgetattr(session.master, &stopped);
-    EXPECT_TRUE(sameModes(stopped, beforePlot));
+    ASSERT_NO_FATAL_FAILURE(
+        expectGivenBackAndStopped(session, job, pictureEnd, beforePlot, stopped));
     std::size_t stopEnd = session.seen.size();
 
     ASSERT_EQ(::kill(-job, SIGCONT), 0);
@@ -254,13 +263,9 @@ TEST(TerminalManners, SigttinAndSigttouStopAsCtrlZDoes) {
 // terminal is taken again and, its answers never having come, the picture
 // is drawn in cells.
 TEST(TerminalManners, CtrlZWhileTheQuestionWaitsGivesTheTerminalBack) {
-  PtyOptions options;
-  options.exactOutput = true;
-  options.asJob = true;
-  PtySession session = startUnderPty(options);
-  std::size_t menu = typeToTheMenu(session);
+  std::size_t menu = 0;
   termios beforePlot{};
-  ::tcgetattr(session.master, &beforePlot);
+  PtySession session = startAsAJob(menu, beforePlot);
   type(session, "2\r");
   ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
   const std::size_t asked = session.seen.find("\033[c", menu);
@@ -268,11 +273,8 @@ TEST(TerminalManners, CtrlZWhileTheQuestionWaitsGivesTheTerminalBack) {
   ASSERT_NE(job, session.pid);
 
   type(session, "\x1a");
-  ASSERT_TRUE(waitFor(session, givenBack, 5000, asked)) << visible(session.seen.substr(asked));
-  ASSERT_TRUE(waitForState(job, 'T'));
   termios stopped{};
-  ::tcgetattr(session.master, &stopped);
-  EXPECT_TRUE(sameModes(stopped, beforePlot));
+  ASSERT_NO_FATAL_FAILURE(expectGivenBackAndStopped(session, job, asked, beforePlot, stopped));
   EXPECT_NE(stopped.c_lflag & ECHO, 0u);
   EXPECT_NE(stopped.c_lflag & ICANON, 0u);
   std::size_t stopEnd = session.seen.size();
