@@ -144,8 +144,9 @@ template <int Draws>
   return {weight, _mm256_and_si256(weight, alive)};
 }
 
-// The whole steps of eight in a block's first n zygotes; the running sums
-// stay in registers (a separate function, so that the run's values do not
+// The whole steps of eight in a block's first n zygotes, two steps at a time
+// into two sets of sums, which lets the processor overlap more of them; the
+// running sums stay in registers (a separate function, so that the run's values do not
 // compete with them for the sixteen vector registers).
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
@@ -153,12 +154,23 @@ template <int Draws>
   const StepFactors<Draws>& table = stepFactors<Draws>;
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
-  for (int step = 0; step < n / lanes; ++step) {
+  __m256i zygotes2 = _mm256_setzero_si256(), alive2 = _mm256_setzero_si256();
+  const int steps = n / lanes;
+  int step = 0;
+  for (; step + 2 <= steps; step += 2) {
+    const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
+    const Tallies eight2 = formEight<Draws>(twiceX, table, step + 1, all, limit);
+    zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
+    alive = _mm256_add_epi32(alive, eight.alive);
+    zygotes2 = _mm256_add_epi32(zygotes2, eight2.zygotes);
+    alive2 = _mm256_add_epi32(alive2, eight2.alive);
+  }
+  if (step < steps) {
     const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
     zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
     alive = _mm256_add_epi32(alive, eight.alive);
   }
-  return {zygotes, alive};
+  return {_mm256_add_epi32(zygotes, zygotes2), _mm256_add_epi32(alive, alive2)};
 }
 
 // A block's counts, summed over the lanes and taken apart by genotype.
