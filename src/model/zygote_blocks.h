@@ -57,6 +57,11 @@ template <int Draws>
 std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
 
+// Four zygotes a step; only for 64-bit ARM, where every processor has NEON.
+template <int Draws>
+std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                             GenotypeCounts& zygotes, GenotypeCounts& survivors);
+
 // private
 
 template <int Draws>

@@ -76,7 +76,8 @@ constexpr std::int32_t lastRunningState = modulus - 1;
 constexpr Real smallestDraw = 0x1p-31f;  // the draw of state 1
 
 ZygoteKernel findFastestKernel() {
-  for (ZygoteKernel kernel : {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42})
+  for (ZygoteKernel kernel :
+       {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42, ZygoteKernel::Neon})
     if (kernelRuns(kernel)) return kernel;
   return ZygoteKernel::Portable;
 }
@@ -92,6 +93,8 @@ std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t co
       return formBlocksAvx2<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Sse42:
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
+    case ZygoteKernel::Neon:
+      return formBlocksNeon<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Portable:
       break;
   }
@@ -138,6 +141,8 @@ const char* kernelName(ZygoteKernel kernel) {
       return "avx2";
     case ZygoteKernel::Avx512:
       return "avx512";
+    case ZygoteKernel::Neon:
+      return "neon";
   }
   return "unknown";
 }
@@ -154,8 +159,11 @@ bool kernelRuns(ZygoteKernel kernel) {
     case ZygoteKernel::Avx512:
       return has.avx512;
     case ZygoteKernel::Portable:
+    case ZygoteKernel::Neon:
       break;
   }
+#elif defined(__aarch64__)
+  if (kernel == ZygoteKernel::Neon) return true;  // every 64-bit ARM processor has NEON
 #endif
   return false;
 }

@@ -1,0 +1,134 @@
+// The NEON kernel of 64-bit ARM: four zygotes a step, one in each 32-bit
+// lane. Every such processor has NEON, so on arm64 kernelRuns answers true
+// and the kernel is always chosen there.
+#include <algorithm>
+
+#include "model/zygote_blocks.h"
+
+#if defined(__aarch64__)
+#include <arm_neon.h>
+
+namespace {
+
+constexpr int lanes = 4;
+
+// The states of four draws, x times four factors modulo 2^31 - 1, as
+// stateOfDoubledProduct takes them: the two widening multiplies give the four
+// 64-bit products, the unzips their low and their high halves in the lanes'
+// order, and one shift-and-add forms the sums; the smaller of a sum and the
+// sum less the modulus, unsigned, is the state.
+[[gnu::always_inline]] inline uint32x4_t drawStates(uint32x4_t twiceX, const std::uint32_t* factors) {
+  const uint32x4_t factor = vld1q_u32(factors);
+  const uint32x4_t first = vreinterpretq_u32_u64(vmull_u32(vget_low_u32(factor), vget_low_u32(twiceX)));
+  const uint32x4_t second = vreinterpretq_u32_u64(vmull_high_u32(factor, twiceX));
+  const uint32x4_t sum = vsraq_n_u32(vuzp2q_u32(first, second), vuzp1q_u32(first, second), 1);
+  return vminq_u32(sum, vsubq_u32(sum, vdupq_n_u32(static_cast<std::uint32_t>(modulus))));
+}
+
+// Each genotype counts in a field of its own, which holds a block's zygotes
+// of that genotype (at most blockZygotes) over all lanes without overflow.
+constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
+constexpr std::uint32_t field = (1u << fieldBits) - 1;
+static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
+
+// A value for each genotype, picked lane by lane by the genotype's masks.
+struct ByGenotype {
+  uint32x4_t aa, ab, bb;
+};
+
+[[gnu::always_inline]] inline uint32x4_t pick(const ByGenotype& value, uint32x4_t isAA,
+                                              uint32x4_t isAB) {
+  return vbslq_u32(isAA, value.aa, vbslq_u32(isAB, value.ab, value.bb));
+}
+
+struct Limits {
+  uint32x4_t alleleA, copy;
+  ByGenotype death;   // the death bound of each genotype
+  ByGenotype weight;  // 1 in the genotype's field
+};
+
+// Packed counts, a field a genotype: the zygotes and the survivors.
+struct Tallies {
+  uint32x4_t zygotes, alive;
+};
+
+// Four zygotes from draw column i, counted in the lanes where `formed` is
+// all ones. An allele is A when its state is at most alleleA; a zygote
+// survives when its survival state lies above the death bound of its genotype.
+template <int Draws>
+[[gnu::always_inline]] inline Tallies formFour(uint32x4_t twiceX, const BlockFactors<Draws>& table,
+                                               int i, uint32x4_t formed, const Limits& limit) {
+  const uint32x4_t firstA = vcleq_u32(drawStates(twiceX, &table.factor[0][i]), limit.alleleA);
+  uint32x4_t secondA = vcleq_u32(drawStates(twiceX, &table.factor[1][i]), limit.alleleA);
+  if constexpr (Draws == 4) {  // a copy takes the first allele
+    const uint32x4_t copies = vcleq_u32(drawStates(twiceX, &table.factor[2][i]), limit.copy);
+    secondA = vbslq_u32(copies, firstA, secondA);
+  }
+  const uint32x4_t survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
+  const uint32x4_t isAA = vandq_u32(firstA, secondA);
+  const uint32x4_t isAB = veorq_u32(firstA, secondA);
+  const uint32x4_t alive = vcgtq_u32(survival, pick(limit.death, isAA, isAB));
+  const uint32x4_t weight = vandq_u32(pick(limit.weight, isAA, isAB), formed);
+  return {weight, vandq_u32(weight, alive)};
+}
+
+template <int Draws>
+std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds& b,
+                         GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  const BlockFactors<Draws>& table = blockFactors<Draws>;
+  auto all = [](std::int32_t value) { return vdupq_n_u32(static_cast<std::uint32_t>(value)); };
+  const Limits limit{all(b.alleleA), all(b.copy),
+                     {all(b.death[0]), all(b.death[1]), all(b.death[2])},
+                     {all(1), all(1 << shiftAB), all(1 << shiftBB)}};
+  const uint32x4_t every = vdupq_n_u32(~0u);
+  const uint32x4_t lane = {0, 1, 2, 3};
+  for (std::int32_t done = 0; done < count; done += blockZygotes) {
+    const std::int32_t n = std::min(count - done, blockZygotes);
+    const uint32x4_t twiceX = vdupq_n_u32(2 * x);  // x < 2^31: no wrap
+    Tallies block{vdupq_n_u32(0), vdupq_n_u32(0)};
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+      const Tallies four = formFour<Draws>(twiceX, table, i, every, limit);
+      block.zygotes = vaddq_u32(block.zygotes, four.zygotes);
+      block.alive = vaddq_u32(block.alive, four.alive);
+    }
+    if (i < n) {  // the last zygotes of the run, in the lanes below n - i
+      const uint32x4_t last = vcltq_u32(lane, vdupq_n_u32(static_cast<std::uint32_t>(n - i)));
+      const Tallies four = formFour<Draws>(twiceX, table, i, last, limit);
+      block.zygotes = vaddq_u32(block.zygotes, four.zygotes);
+      block.alive = vaddq_u32(block.alive, four.alive);
+    }
+    const std::uint32_t formed = vaddvq_u32(block.zygotes), alive = vaddvq_u32(block.alive);
+    zygotes.aa += static_cast<std::int32_t>(formed & field);
+    zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
+    zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
+    survivors.aa += static_cast<std::int32_t>(alive & field);
+    survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
+    survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+    x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
+  }
+  return x;
+}
+
+}  // namespace
+
+template <int Draws>
+std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                             GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
+}
+
+#else  // no NEON on other processors: kernelRuns answers false there
+
+template <int Draws>
+std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                             GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
+}
+
+#endif
+
+template std::uint32_t formBlocksNeon<3>(std::uint32_t, std::int32_t, const StateBounds&,
+                                         GenotypeCounts&, GenotypeCounts&);
+template std::uint32_t formBlocksNeon<4>(std::uint32_t, std::int32_t, const StateBounds&,
+                                         GenotypeCounts&, GenotypeCounts&);
