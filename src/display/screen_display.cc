@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "picture/cell_picture.h"
 #include "display/kitty_graphics.h"
+#include "host/streams.h"
+#include "picture/cell_picture.h"
 #include "picture/png_encoder.h"
 #include "picture/reduced_picture.h"
 #include "picture/sixel.h"
-#include "host/streams.h"
 
 namespace {
 
@@ -43,6 +43,18 @@ void closeShownOn(ScreenDisplay& display) {
   display.shownOn = nullptr;
 }
 
+// Takes the terminal the screen is shown on, unless it is taken already or
+// the display shows nothing; false when there is none to take.
+bool takeShownTerminal(ScreenDisplay& display) {
+  if (display.console == nullptr || display.shownOn != nullptr) return true;
+  display.shownOn = terminalConsole(*display.console);
+  if (display.shownOn != nullptr &&
+      takeTerminal(display.terminal, *display.shownOn, *display.console))
+    return true;
+  closeShownOn(display);
+  return false;
+}
+
 }  // namespace
 
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode) {
@@ -55,20 +67,15 @@ bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t
     return true;
   }
   if (mode != graphicsMode) return false;
-  if (display.console != nullptr && display.shownOn == nullptr) {
-    display.shownOn = terminalConsole(*display.console);
-    if (display.shownOn == nullptr ||
-        !takeTerminal(display.terminal, *display.shownOn, *display.console)) {
-      closeShownOn(display);
-      screen.graphics = false;
-      return false;
-    }
+  if (!takeShownTerminal(display)) {
+    screen.graphics = false;
+    return false;
   }
   return setVideoMode(screen, mode);
 }
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.shownOn == nullptr) return;
+  if (!screen.graphics || !takeShownTerminal(display) || display.shownOn == nullptr) return;
   sendPicture(*display.shownOn, pictureBytes(display, screen));
 }
 

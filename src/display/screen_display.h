@@ -31,8 +31,8 @@ struct ScreenDisplay {
 // an unknown mode, or a display with no terminal to show it on.
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode);
 
-// Puts the picture drawn so far on the terminal; the plot calls it before it
-// waits for the line that closes the plot.
+// Puts the picture drawn so far on the terminal, taking the terminal first
+// as the graphics mode of setDisplayMode does where it is not yet taken.
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen);
 
 // Returns when the line that closes the plot can be read, having sent the
