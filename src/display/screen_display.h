@@ -22,8 +22,13 @@ struct ScreenDisplay {
   // The colour of the marks, which an ASCII picture shows by a character of
   // their own; 0: none.
   std::uint8_t markColour = 0;
-  // private: the console the picture is written to while it is shown.
+  // private: the console the picture is written to while it is shown, and
+  // what giving its terminal back has to undo.
   Console* shownOn = nullptr;
+  TerminalTaken taken{};
+  // private: the controlling terminal's console, while a picture is shown
+  // there; it only writes.
+  Console controllingTerminal{};
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode
