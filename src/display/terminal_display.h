@@ -23,20 +23,30 @@ TerminalSetting terminalSetting(const TerminalEnvironment& environment);
 // protocol or sixel graphics, in that order of preference.
 Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel);
 
+// What giving the terminal back has to undo besides its modes, from
+// takeTerminal until giveTerminalBack. Every field zero: nothing.
+struct TerminalTaken {
+  bool cursorShown;  // the cursor was shown before
+  bool keptPicture;  // the terminal may keep a picture of ours
+  bool sending;      // a picture is being sent: a way out cuts it short
+  Presentation presentation;
+};
+
 // Asks the terminal that `shown` writes to what it can show, then clears it
 // and hides the cursor; a dumb terminal is neither asked nor cleared. The
 // dialogue's text goes out first; the answers are read from the dialogue's
 // input when that is the same terminal, and what the user typed meanwhile
 // is left to the dialogue. False, with not a byte written, when `shown`
 // does not write to a terminal. `shown` may be the dialogue's console.
-bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue);
+bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, Console& shown,
+                  Console& dialogue);
 
 // Sends the bytes of a picture; a way out of the program while they are on
 // their way ends the picture before the terminal is given back.
-void sendPicture(Console& console, std::string_view bytes);
+void sendPicture(TerminalTaken& taken, Console& shown, std::string_view bytes);
 
 // Clears the screen and gives the terminal back as it was before takeTerminal.
-void giveTerminalBack(TerminalDisplay& display, Console& shown);
+void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, Console& shown);
 
 // While the terminal is taken, a stop from the keyboard gives it back as it
 // was before the program stops, and takes it again when the program
