@@ -110,13 +110,12 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     bytes += kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
-    IndexedPicture picture =
-        size.width > screenWidth
-            ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
-                             size.width / screenWidth)
-            : reduceKeepingTexts(screen, size.width, size.height);
     bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
-    bytes += encodeSixel(picture, screen.palette);
+    if (size.width > screenWidth)  // the screen itself, every pixel a block
+      bytes += encodeSixel(reducePicture(screen, screenWidth, screenHeight, true), screen.palette,
+                           size.width / screenWidth);
+    else
+      bytes += encodeSixel(reduceKeepingTexts(screen, size.width, size.height), screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
