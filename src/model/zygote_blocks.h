@@ -62,6 +62,12 @@ template <int Draws>
 std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                              GenotypeCounts& zygotes, GenotypeCounts& survivors);
 
+// Four zygotes a step; only where the program is compiled for WebAssembly's
+// 128-bit vectors.
+template <int Draws>
+std::uint32_t formBlocksSimd128(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
+
 // private
 
 template <int Draws>

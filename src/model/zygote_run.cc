@@ -77,7 +77,8 @@ constexpr Real smallestDraw = 0x1p-31f;  // the draw of state 1
 
 ZygoteKernel findFastestKernel() {
   for (ZygoteKernel kernel :
-       {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42, ZygoteKernel::Neon})
+       {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42, ZygoteKernel::Neon,
+        ZygoteKernel::Simd128})
     if (kernelRuns(kernel)) return kernel;
   return ZygoteKernel::Portable;
 }
@@ -95,6 +96,8 @@ std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t co
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Neon:
       return formBlocksNeon<Draws>(x, count, bounds, zygotes, survivors);
+    case ZygoteKernel::Simd128:
+      return formBlocksSimd128<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Portable:
       break;
   }
@@ -143,6 +146,8 @@ const char* kernelName(ZygoteKernel kernel) {
       return "avx512";
     case ZygoteKernel::Neon:
       return "neon";
+    case ZygoteKernel::Simd128:
+      return "simd128";
   }
   return "unknown";
 }
@@ -160,10 +165,13 @@ bool kernelRuns(ZygoteKernel kernel) {
       return has.avx512;
     case ZygoteKernel::Portable:
     case ZygoteKernel::Neon:
+    case ZygoteKernel::Simd128:
       break;
   }
 #elif defined(__aarch64__)
   if (kernel == ZygoteKernel::Neon) return true;  // every 64-bit ARM processor has NEON
+#elif defined(__wasm_simd128__)
+  if (kernel == ZygoteKernel::Simd128) return true;  // the module is compiled for them
 #endif
   return false;
 }
