@@ -53,25 +53,27 @@ constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
 constexpr std::uint32_t field = (1u << fieldBits) - 1;
 static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
 
-// A genotype's entry in a table of four 32-bit values: BB 0, AB 1, AA 2,
-// each allele A adding one. The byte indices of each lane's entry, for a
-// byte swizzle, from its two allele masks.
-[[gnu::always_inline]] inline v128_t genotypeEntry(v128_t firstA, v128_t secondA) {
-  const v128_t nextEntry = wasm_i8x16_splat(4);
-  const v128_t entryBytes = wasm_i8x16_make(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
-  return wasm_i8x16_add(
-      entryBytes,
-      wasm_i8x16_add(wasm_v128_and(firstA, nextEntry), wasm_v128_and(secondA, nextEntry)));
+// A genotype's value, looked up lane by lane by a byte swizzle: byte 4j + a
+// of a table holds byte j of the value for a zygote with a alleles A (BB 0,
+// AB 1, AA 2), so a lane's indices are 4j less its two allele masks.
+[[gnu::always_inline]] inline v128_t genotypeIndices(v128_t firstA, v128_t secondA) {
+  const v128_t byteRows = wasm_i8x16_make(0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
+  return wasm_i8x16_sub(wasm_i8x16_sub(byteRows, firstA), secondA);
 }
 
 v128_t genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
-  return wasm_i32x4_make(bb, ab, aa, 0);
+  alignas(16) std::uint8_t table[16] = {};
+  const auto value = [&](int alleles) { return static_cast<std::uint32_t>(alleles == 2 ? aa : alleles == 1 ? ab : bb); };
+  for (int j = 0; j < 4; ++j)
+    for (int alleles = 0; alleles <= 2; ++alleles)
+      table[4 * j + alleles] = static_cast<std::uint8_t>(value(alleles) >> (8 * j));
+  return wasm_v128_load(table);
 }
 
 struct Limits {
   v128_t alleleA, copy;  // the bounds plus one: a state is at most a bound when below them
-  v128_t death;          // the death bound of each genotype's entry
-  v128_t weight;         // 1 in the genotype's field
+  v128_t death;          // the death bound of each genotype, as genotypeTable lays it out
+  v128_t weight;         // 1 in the genotype's field, likewise
 };
 
 // Packed counts, a field a genotype: the zygotes and the survivors.
@@ -93,9 +95,9 @@ template <int Draws>
     secondA = wasm_v128_bitselect(firstA, secondA, copies);
   }
   const v128_t survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
-  const v128_t entry = genotypeEntry(firstA, secondA);
-  const v128_t alive = wasm_i32x4_gt(survival, wasm_i8x16_swizzle(limit.death, entry));
-  const v128_t weight = wasm_v128_and(wasm_i8x16_swizzle(limit.weight, entry), formed);
+  const v128_t genotype = genotypeIndices(firstA, secondA);
+  const v128_t alive = wasm_i32x4_gt(survival, wasm_i8x16_swizzle(limit.death, genotype));
+  const v128_t weight = wasm_v128_and(wasm_i8x16_swizzle(limit.weight, genotype), formed);
   return {weight, wasm_v128_and(weight, alive)};
 }
 
@@ -114,13 +116,13 @@ template <int Draws>
 [[gnu::noinline]] Tallies formSteps(v128_t twiceX, int i, int steps, v128_t formed,
                                     const Limits& limit) {
   const BlockFactors<Draws>& table = blockFactors<Draws>;
-  Tallies sums{wasm_i32x4_splat(0), wasm_i32x4_splat(0)};
+  v128_t zygotes = wasm_i32x4_splat(0), alive = wasm_i32x4_splat(0);  // in registers
   for (const int end = i + steps * lanes; i < end; i += lanes) {
     const Tallies four = formFour<Draws>(twiceX, table, i, formed, limit);
-    sums.zygotes = wasm_i32x4_add(sums.zygotes, four.zygotes);
-    sums.alive = wasm_i32x4_add(sums.alive, four.alive);
+    zygotes = wasm_i32x4_add(zygotes, four.zygotes);
+    alive = wasm_i32x4_add(alive, four.alive);
   }
-  return sums;
+  return {zygotes, alive};
 }
 
 template <int Draws>
