@@ -31,20 +31,32 @@ constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
 constexpr std::uint32_t field = (1u << fieldBits) - 1;
 static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
 
-// A value for each genotype, picked lane by lane by the genotype's masks.
-struct ByGenotype {
-  uint32x4_t aa, ab, bb;
-};
+// A genotype's value, looked up lane by lane by a byte table look-up: byte
+// 4j + a of a table holds byte j of the value for a zygote with a alleles A
+// (BB 0, AB 1, AA 2), so a lane's indices are 4j less its two allele masks.
+[[gnu::always_inline]] inline uint8x16_t genotypeIndices(uint32x4_t firstA, uint32x4_t secondA) {
+  const uint8x16_t byteRows = {0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12};
+  return vsubq_u8(vsubq_u8(byteRows, vreinterpretq_u8_u32(firstA)), vreinterpretq_u8_u32(secondA));
+}
 
-[[gnu::always_inline]] inline uint32x4_t pick(const ByGenotype& value, uint32x4_t isAA,
-                                              uint32x4_t isAB) {
-  return vbslq_u32(isAA, value.aa, vbslq_u32(isAB, value.ab, value.bb));
+uint8x16_t genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
+  uint8_t table[16] = {};
+  const std::uint32_t value[3] = {static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(ab),
+                                  static_cast<std::uint32_t>(aa)};
+  for (int j = 0; j < 4; ++j)
+    for (int alleles = 0; alleles <= 2; ++alleles)
+      table[4 * j + alleles] = static_cast<std::uint8_t>(value[alleles] >> (8 * j));
+  return vld1q_u8(table);
+}
+
+[[gnu::always_inline]] inline uint32x4_t lookUp(uint8x16_t table, uint8x16_t genotype) {
+  return vreinterpretq_u32_u8(vqtbl1q_u8(table, genotype));
 }
 
 struct Limits {
   uint32x4_t alleleA, copy;
-  ByGenotype death;   // the death bound of each genotype
-  ByGenotype weight;  // 1 in the genotype's field
+  uint8x16_t death;   // the death bound of each genotype, as genotypeTable lays it out
+  uint8x16_t weight;  // 1 in the genotype's field, likewise
 };
 
 // Packed counts, a field a genotype: the zygotes and the survivors.
@@ -65,10 +77,9 @@ template <int Draws>
     secondA = vbslq_u32(copies, firstA, secondA);
   }
   const uint32x4_t survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
-  const uint32x4_t isAA = vandq_u32(firstA, secondA);
-  const uint32x4_t isAB = veorq_u32(firstA, secondA);
-  const uint32x4_t alive = vcgtq_u32(survival, pick(limit.death, isAA, isAB));
-  const uint32x4_t weight = vandq_u32(pick(limit.weight, isAA, isAB), formed);
+  const uint8x16_t genotype = genotypeIndices(firstA, secondA);
+  const uint32x4_t alive = vcgtq_u32(survival, lookUp(limit.death, genotype));
+  const uint32x4_t weight = vandq_u32(lookUp(limit.weight, genotype), formed);
   return {weight, vandq_u32(weight, alive)};
 }
 
@@ -77,9 +88,8 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
                          GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   const BlockFactors<Draws>& table = blockFactors<Draws>;
   auto all = [](std::int32_t value) { return vdupq_n_u32(static_cast<std::uint32_t>(value)); };
-  const Limits limit{all(b.alleleA), all(b.copy),
-                     {all(b.death[0]), all(b.death[1]), all(b.death[2])},
-                     {all(1), all(1 << shiftAB), all(1 << shiftBB)}};
+  const Limits limit{all(b.alleleA), all(b.copy), genotypeTable(b.death[0], b.death[1], b.death[2]),
+                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB)};
   const uint32x4_t every = vdupq_n_u32(~0u);
   const uint32x4_t lane = {0, 1, 2, 3};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
