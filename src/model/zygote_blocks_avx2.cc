@@ -88,12 +88,6 @@ struct AtMost {
 // AA entry 2, AB entry 3, BB entry 0.
 constexpr int entryAA = 2, entryAB = 3, entryBB = 0;
 
-// Each genotype counts in a field of its own, which holds a block's zygotes
-// of that genotype (at most blockZygotes) over all lanes without overflow.
-constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
-constexpr std::uint32_t field = (1u << fieldBits) - 1;
-static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
-
 [[gnu::target("avx2")]] __m256 genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
   alignas(32) std::int32_t entry[lanes] = {};
   for (int half = 0; half < lanes; half += lanes / 2) {
@@ -116,7 +110,7 @@ struct Limits {
   __m256i negModulus;  // -(2^31 - 1)
 };
 
-// Packed counts, a field a genotype: the zygotes and the survivors.
+// Packed counts (addPackedCounts): the zygotes and the survivors.
 struct Tallies {
   __m256i zygotes, alive;
 };
@@ -179,12 +173,7 @@ template <int Draws>
                                                                  GenotypeCounts& survivors) {
   const auto formed = static_cast<std::uint32_t>(sumLanes(block.zygotes));
   const auto alive = static_cast<std::uint32_t>(sumLanes(block.alive));
-  zygotes.aa += static_cast<std::int32_t>(formed & field);
-  zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
-  zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
-  survivors.aa += static_cast<std::int32_t>(alive & field);
-  survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
-  survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+  addPackedCounts(formed, alive, zygotes, survivors);
 }
 
 template <int Draws>
@@ -194,7 +183,7 @@ template <int Draws>
   const BlockFactors<Draws>& table = blockFactors<Draws>;
   const Limits limit{atMost(b.alleleA), atMost(b.copy),
                      genotypeTable(b.death[0], b.death[1], b.death[2]),
-                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB), _mm256_set1_epi32(-modulus)};
+                     genotypeTable(weightAA, weightAB, weightBB), _mm256_set1_epi32(-modulus)};
   const __m256i lane = laneZygotes();
   GenotypeCounts runZygotes{0, 0, 0}, runSurvivors{0, 0, 0};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {

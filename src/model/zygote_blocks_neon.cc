@@ -25,28 +25,15 @@ constexpr int lanes = 4;
   return vminq_u32(sum, vsubq_u32(sum, vdupq_n_u32(static_cast<std::uint32_t>(modulus))));
 }
 
-// Each genotype counts in a field of its own, which holds a block's zygotes
-// of that genotype (at most blockZygotes) over all lanes without overflow.
-constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
-constexpr std::uint32_t field = (1u << fieldBits) - 1;
-static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
-
-// A genotype's value, looked up lane by lane by a byte table look-up: byte
-// 4j + a of a table holds byte j of the value for a zygote with a alleles A
-// (BB 0, AB 1, AA 2), so a lane's indices are 4j less its two allele masks.
+// The byte indices of each lane's entry of a genotype table (genotypeBytes).
 [[gnu::always_inline]] inline uint8x16_t genotypeIndices(uint32x4_t firstA, uint32x4_t secondA) {
   const uint8x16_t byteRows = {0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12};
   return vsubq_u8(vsubq_u8(byteRows, vreinterpretq_u8_u32(firstA)), vreinterpretq_u8_u32(secondA));
 }
 
 uint8x16_t genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
-  uint8_t table[16] = {};
-  const std::uint32_t value[3] = {static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(ab),
-                                  static_cast<std::uint32_t>(aa)};
-  for (int j = 0; j < 4; ++j)
-    for (int alleles = 0; alleles <= 2; ++alleles)
-      table[4 * j + alleles] = static_cast<std::uint8_t>(value[alleles] >> (8 * j));
-  return vld1q_u8(table);
+  const GenotypeBytes table = genotypeBytes(aa, ab, bb);
+  return vld1q_u8(table.byte);
 }
 
 [[gnu::always_inline]] inline uint32x4_t lookUp(uint8x16_t table, uint8x16_t genotype) {
@@ -59,7 +46,7 @@ struct Limits {
   uint8x16_t weight;  // 1 in the genotype's field, likewise
 };
 
-// Packed counts, a field a genotype: the zygotes and the survivors.
+// Packed counts (addPackedCounts): the zygotes and the survivors.
 struct Tallies {
   uint32x4_t zygotes, alive;
 };
@@ -89,7 +76,7 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
   const BlockFactors<Draws>& table = blockFactors<Draws>;
   auto all = [](std::int32_t value) { return vdupq_n_u32(static_cast<std::uint32_t>(value)); };
   const Limits limit{all(b.alleleA), all(b.copy), genotypeTable(b.death[0], b.death[1], b.death[2]),
-                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB)};
+                     genotypeTable(weightAA, weightAB, weightBB)};
   const uint32x4_t every = vdupq_n_u32(~0u);
   const uint32x4_t lane = {0, 1, 2, 3};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
@@ -109,12 +96,7 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
       block.alive = vaddq_u32(block.alive, four.alive);
     }
     const std::uint32_t formed = vaddvq_u32(block.zygotes), alive = vaddvq_u32(block.alive);
-    zygotes.aa += static_cast<std::int32_t>(formed & field);
-    zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
-    zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
-    survivors.aa += static_cast<std::int32_t>(alive & field);
-    survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
-    survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+    addPackedCounts(formed, alive, zygotes, survivors);
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
   }
   return x;

@@ -47,27 +47,15 @@ constexpr int lanes = 4;
   return wasm_u32x4_min(sum, wasm_i32x4_sub(sum, wasm_i32x4_splat(modulus)));
 }
 
-// Each genotype counts in a field of its own, which holds a block's zygotes
-// of that genotype (at most blockZygotes) over all lanes without overflow.
-constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
-constexpr std::uint32_t field = (1u << fieldBits) - 1;
-static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
-
-// A genotype's value, looked up lane by lane by a byte swizzle: byte 4j + a
-// of a table holds byte j of the value for a zygote with a alleles A (BB 0,
-// AB 1, AA 2), so a lane's indices are 4j less its two allele masks.
+// The byte indices of each lane's entry of a genotype table (genotypeBytes).
 [[gnu::always_inline]] inline v128_t genotypeIndices(v128_t firstA, v128_t secondA) {
   const v128_t byteRows = wasm_i8x16_make(0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
   return wasm_i8x16_sub(wasm_i8x16_sub(byteRows, firstA), secondA);
 }
 
 v128_t genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
-  alignas(16) std::uint8_t table[16] = {};
-  const auto value = [&](int alleles) { return static_cast<std::uint32_t>(alleles == 2 ? aa : alleles == 1 ? ab : bb); };
-  for (int j = 0; j < 4; ++j)
-    for (int alleles = 0; alleles <= 2; ++alleles)
-      table[4 * j + alleles] = static_cast<std::uint8_t>(value(alleles) >> (8 * j));
-  return wasm_v128_load(table);
+  const GenotypeBytes table = genotypeBytes(aa, ab, bb);
+  return wasm_v128_load(table.byte);
 }
 
 struct Limits {
@@ -76,7 +64,7 @@ struct Limits {
   v128_t weight;         // 1 in the genotype's field, likewise
 };
 
-// Packed counts, a field a genotype: the zygotes and the survivors.
+// Packed counts (addPackedCounts): the zygotes and the survivors.
 struct Tallies {
   v128_t zygotes, alive;
 };
@@ -130,7 +118,7 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
                          GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   const Limits limit{wasm_i32x4_splat(b.alleleA + 1), wasm_i32x4_splat(b.copy + 1),
                      genotypeTable(b.death[0], b.death[1], b.death[2]),
-                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB)};
+                     genotypeTable(weightAA, weightAB, weightBB)};
   const v128_t lane = wasm_i32x4_make(0, 1, 2, 3);
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
@@ -144,12 +132,7 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
       block.alive = wasm_i32x4_add(block.alive, four.alive);
     }
     const std::uint32_t formed = sumLanes(block.zygotes), alive = sumLanes(block.alive);
-    zygotes.aa += static_cast<std::int32_t>(formed & field);
-    zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
-    zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
-    survivors.aa += static_cast<std::int32_t>(alive & field);
-    survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
-    survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+    addPackedCounts(formed, alive, zygotes, survivors);
     x = multiplyState(x, blockFactors<Draws>.factor[Draws - 1][n - 1]);  // the block's last draw
   }
   return x;
