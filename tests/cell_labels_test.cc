@@ -1,9 +1,7 @@
 // The plot's titles and labels in a character-cell picture, at window sizes
 // from small panes to large windows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -136,23 +134,6 @@ const SizeCase sizeCases[] = {
              {2, 0},  leftOut, leftOut, leftOut, leftOut, {3, 0}},
      true},
 };
-
-// The plot's frame and axes, with their texts in the repository's font or,
-// without it, none.
-std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont = true) {
-  auto screen = newScreen();
-  setVideoMode(*screen, graphicsMode);
-  drawFrame(*screen, 110, 20, 530, 420, 9);
-  // drawAxes reads the font from the working folder.
-  char previous[4096];
-  EXPECT_NE(::getcwd(previous, sizeof previous), nullptr);
-  const std::string empty = withFont ? std::string() : makeTemporaryDirectory();
-  EXPECT_EQ(::chdir(withFont ? VARNIX_SOURCE_DIR : empty.c_str()), 0);
-  drawAxes(*screen, 110, 530, 420, 20, 420, 110);
-  EXPECT_EQ(::chdir(previous), 0);
-  if (!withFont) std::filesystem::remove_all(empty);
-  return screen;
-}
 
 TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
   auto screen = frameAndAxes();

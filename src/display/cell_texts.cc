@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "base/integer_division.h"
@@ -34,10 +35,11 @@ void halvingOrder(const std::vector<std::size_t>& group, std::vector<std::size_t
   }
 }
 
-// The ends of every axis first, then the inner labels, then the titles.
-Order importanceOrder(const std::vector<PlacedText>& texts) {
+// The rows of labels, then the columns, each in order along its axis.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<PlacedText>& texts,
+                                               std::vector<TextKind>& kinds) {
   std::size_t n = texts.size();
-  Order order{{}, std::vector<TextKind>(n, TextKind::Title), std::vector<bool>(n, false)};
+  kinds.assign(n, TextKind::Title);
   std::vector<bool> grouped(n, false);
   std::vector<std::vector<std::size_t>> groups;
   for (int pass = 0; pass < 2; ++pass) {  // rows of labels, then columns
@@ -53,11 +55,19 @@ Order importanceOrder(const std::vector<PlacedText>& texts) {
                        [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
       for (std::size_t k : group) {
         grouped[k] = true;
-        order.kinds[k] = pass == 0 ? TextKind::RowLabel : TextKind::ColumnLabel;
+        kinds[k] = pass == 0 ? TextKind::RowLabel : TextKind::ColumnLabel;
       }
       groups.push_back(group);
     }
   }
+  return groups;
+}
+
+// The ends of every axis first, then the inner labels, then the titles.
+Order importanceOrder(const std::vector<PlacedText>& texts) {
+  std::size_t n = texts.size();
+  Order order{{}, {}, std::vector<bool>(n, false)};
+  const std::vector<std::vector<std::size_t>> groups = groupsOf(texts, order.kinds);
   for (const auto& group : groups) {
     order.texts.push_back(group.front());
     order.texts.push_back(group.back());
@@ -65,7 +75,7 @@ Order importanceOrder(const std::vector<PlacedText>& texts) {
   }
   for (const auto& group : groups) halvingOrder(group, order.texts);
   for (std::size_t i = 0; i < n; ++i)
-    if (!grouped[i]) order.texts.push_back(i);
+    if (order.kinds[i] == TextKind::Title) order.texts.push_back(i);
   return order;
 }
 
@@ -204,4 +214,23 @@ LabelBands labelBands(const std::vector<PlacedText>& texts) {
     bands.columnLength = std::max(bands.columnLength, static_cast<int>(text.text.size()));
   }
   return bands;
+}
+
+std::vector<LabelGroup> labelGroups(const std::vector<PlacedText>& texts) {
+  std::vector<TextKind> kinds;
+  std::vector<LabelGroup> groups;
+  for (auto& members : groupsOf(texts, kinds)) {
+    TextRole role =
+        kinds[members.front()] == TextKind::RowLabel ? TextRole::RowLabel : TextRole::ColumnLabel;
+    groups.push_back({role, std::move(members)});
+  }
+  return groups;
+}
+
+std::vector<std::size_t> evenSteps(std::size_t size) {
+  std::vector<std::size_t> steps;
+  for (std::size_t step = 1; step + 1 < size; ++step)
+    if ((size - 1) % step == 0) steps.push_back(step);
+  if (size >= 2) steps.push_back(size - 1);
+  return steps;
 }

@@ -45,4 +45,15 @@ struct RankedText {
 };
 std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts);
 
+// The rows of labels, then the columns, each in order along its axis.
+struct LabelGroup {
+  TextRole role;                     // RowLabel or ColumnLabel
+  std::vector<std::size_t> members;  // into the screen's texts, at least two
+};
+std::vector<LabelGroup> labelGroups(const std::vector<PlacedText>& texts);
+
+// The steps that keep a group of `size` labels evenly spaced with both its
+// ends, every step-th from the first: the divisors of size - 1, smallest first.
+std::vector<std::size_t> evenSteps(std::size_t size);
+
 #endif

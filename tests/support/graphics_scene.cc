@@ -1,5 +1,13 @@
 #include "support/graphics_scene.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "plot/plot_frame.h"
+#include "plot/plot_layout.h"
+#include "support/program.h"
+
 namespace {
 
 std::string region(const GraphicsScreen& screen, int left, int top, int width, int height,
@@ -77,4 +85,30 @@ std::string art(const GraphicsScreen& screen, int left, int top, int width, int 
 
 std::string colourArt(const GraphicsScreen& screen, int left, int top, int width, int height) {
   return region(screen, left, top, width, height, true);
+}
+
+std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawFrame(*screen, 110, 20, 530, 420, 9);
+  // drawAxes reads the font from the working folder.
+  char previous[4096];
+  if (::getcwd(previous, sizeof previous) == nullptr) return screen;
+  const std::string empty = withFont ? std::string() : makeTemporaryDirectory();
+  if (::chdir(withFont ? VARNIX_SOURCE_DIR : empty.c_str()) != 0) return screen;
+  drawAxes(*screen, 110, 530, 420, 20, 420, 110);
+  if (::chdir(previous) != 0) return screen;
+  if (!withFont) std::filesystem::remove_all(empty);
+  return screen;
+}
+
+std::unique_ptr<GraphicsScreen> labelAlone(const PlotLabel& label) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  registerFonts(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
+  setFont(*screen, plotFontOptions);
+  setColour(*screen, 9);
+  moveTo(*screen, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
+  outputText(*screen, label.text);
+  return screen;
 }
