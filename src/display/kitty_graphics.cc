@@ -64,20 +64,22 @@ CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int h
   return {static_cast<int>(std::clamp<Product>(c, 1, columns)), static_cast<int>(rows)};
 }
 
-PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
-                             int height) {
-  width = atLeastOne(width);
-  height = atLeastOne(height);
+KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height) {
   const TerminalDisplay window = saneWindow(display);
-  if (window.pixelWidth <= 0) return {width, height};
-  // No more than 2^16 cells of 2^26 pixels.
-  const std::int64_t coveredWidth = std::int64_t{std::clamp(cells.columns, 0, window.columns)} *
-                                    window.pixelWidth / window.columns;
-  const std::int64_t coveredHeight =
-      std::int64_t{std::clamp(cells.rows, 0, window.rows)} * window.pixelHeight / window.rows;
-  // Never below a tenth of the picture each way, as a sixel picture.
-  return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
-          static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
+  if (window.pixelWidth <= 0)
+    return {{atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
+  const PictureSize size = fitPlacedPicture(window, width, height);
+  // The cells under it, counted whole; at most 2^26 pixels times 2^16 cells.
+  auto covered = [](int pixels, int cells, int windowPixels) {
+    return (std::int64_t{pixels} * cells + windowPixels - 1) / windowPixels;
+  };
+  const int rows = window.rows > 1 ? window.rows - 1 : 1;
+  return {size,
+          {static_cast<int>(std::clamp<std::int64_t>(
+               covered(size.width, window.columns, window.pixelWidth), 1, window.columns)),
+           static_cast<int>(std::clamp<std::int64_t>(
+               covered(size.height, window.rows, window.pixelHeight), 1, rows))},
+          false};
 }
 
 std::string base64(std::string_view bytes) {
@@ -96,7 +98,7 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
+std::string kittyPictureBytes(std::string_view png, const KittyPicture& picture) {
   std::string encoded = base64(png);
   std::string out = "\033[H";
   std::size_t at = 0;
@@ -106,16 +108,20 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
     bool more = at + length < encoded.size();
     out += "\033_G";
     if (at == 0) {
-      // PNG data sent here, shown at once, scaled to the cells; the cursor stays.
+      // PNG data sent here and shown at once, at its own size or scaled to
+      // the cells; the cursor stays.
       out += "a=T,f=100,i=";
       out += kittyImageId;
-      out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows) + ",C=1,";
+      if (picture.scaled)
+        out += ",c=" + std::to_string(picture.cells.columns) +
+               ",r=" + std::to_string(picture.cells.rows);
+      out += ",C=1,";
     }
     out += more ? "q=2,m=1;" : "q=2,m=0;";
     out.append(encoded, at, length);
     out += "\033\\";
     at += length;
   } while (at < encoded.size());
-  out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
+  out += "\033[" + std::to_string(picture.cells.rows + 1) + ";1H";
   return out;
 }

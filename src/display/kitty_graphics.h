@@ -43,18 +43,23 @@ struct CellPlacement {
 // known or not sane (terminal_window.h).
 CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height);
 
-// The size in pixels to send a `width` x `height` picture at: the window's
-// pixels under the cells where they are fewer, so that the picture is reduced
-// as a sixel picture is, keeping every one-pixel line, where a terminal's own
-// scaling down would drop some, but never below a tenth of the picture each
-// way; otherwise the picture's own size.
-PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
-                             int height);
+// A picture as the terminal is to show it, from the top-left cell.
+struct KittyPicture {
+  PictureSize size;    // in pixels, as sent
+  CellPlacement cells;  // the cells it covers, at most the window less its last row
+  bool scaled;         // scaled by the terminal to fill `cells`; otherwise at its own size
+};
 
-// The PNG file `png` sent as our picture, placed at the top-left cell and
-// scaled by the terminal to `cells`; then the cursor on the row below it.
-// Every chunk asks the terminal not to answer, so no reply reaches the input.
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells);
+// How a `width` x `height` picture is shown: where the window's size in
+// pixels is known, at its own size, as large as fitPlacedPicture allows,
+// which keeps its shape to within a pixel; otherwise at full size, scaled by
+// the terminal to the cells fitPictureInCells gives.
+KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height);
+
+// The PNG file `png` sent as our picture, placed at the top-left cell as
+// `picture` says; then the cursor on the row below it. Every chunk asks the
+// terminal not to answer, so no reply reaches the input.
+std::string kittyPictureBytes(std::string_view png, const KittyPicture& picture);
 
 // private, for the tests
 std::string base64(std::string_view bytes);
