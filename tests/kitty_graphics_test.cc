@@ -186,7 +186,7 @@ TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::string png = bytesOfSize(c.size);
-    std::string sent = kittyPictureBytes(png, {{640, 480}, {61, 23}, true});
+    std::string sent = kittyPictureBytes(png, {61, 23}, true);
     ASSERT_EQ(sent.substr(0, 3), "\033[H");  // from the top-left cell
     KittyTransmission t = readKittyTransmission(sent);
     ASSERT_EQ(t.error, "");
@@ -209,7 +209,7 @@ TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
     EXPECT_EQ(visible(sent.substr(t.end)), visible("\033[24;1H"));  // the row below the picture
   }
   // At its own size the picture names no cells; the cursor goes below those it covers.
-  std::string sent = kittyPictureBytes("png", {{552, 414}, {62, 23}, false});
+  std::string sent = kittyPictureBytes("png", {62, 23}, false);
   KittyTransmission t = readKittyTransmission(sent);
   ASSERT_EQ(t.error, "");
   EXPECT_EQ(t.chunks[0].keys, "a=T,f=100,i=31,C=1,q=2,m=0");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/reduced_picture.h"
+#include "picture/reduced_picture.h"
 #include "graphics/screen.h"
 #include "plot/plot.h"
 #include "support/graphics_scene.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "display/cell_picture.h"
+#include "picture/cell_picture.h"
 #include "display/kitty_graphics.h"
-#include "display/png_encoder.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "host/streams.h"
 
 namespace {
@@ -108,7 +108,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
     KittyPicture shown = fitKittyPicture(display, screenWidth, screenHeight);
-    bytes = kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette), shown);
+    bytes = kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
+                              shown.cells, shown.scaled);
   } else if (display.presentation == Presentation::Sixel) {
     bytes = cursorToTopLeft;
     bytes += encodeSixel(pictureOfSize(screen, fitPicture(display, screenWidth, screenHeight)),
