@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/cell_picture.h"
 #include "graphics/screen.h"
 #include "plot/plot.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
+#include "support/label_ink.h"
 #include "support/program.h"
 
 namespace {
@@ -76,16 +78,17 @@ struct SizeCase {
 // "Generation" 93), e.g. at 40 x 12 (11 rows of 43.6 pixels, columns of 16):
 // - y labels keep their tick's row and move left off the frame's column 6
 //   to columns 3..5; the ticks of 0.5 (y 220) and 0.4 (y 260) share row 5,
-//   so 0.4, the later in the halving order, is left out.
+//   so not every label fits: every second does, 1.0, 0.8, 0.6 (row 4), 0.4
+//   (row 5), 0.2 (row 7) and 0.0 (row 9).
 // - x labels: their middle pixel row 436 lies in row 10 (dot 437·44/480 - 1
 //   = 40); the frame's bottom (y 420, dot 38) is in row 9. "0", centred on x
 //   109, sits in column 6; "10" on x 180, columns 10 and 11.
 // - "Generation" finds only row 10, full of labels, and "f(B)" the rows of
-//   0.6 and 0.5: both left out.
+//   0.6 and 0.4: both left out.
 const SizeCase sizeCases[] = {
     {40, 12, {leftOut,  leftOut,  {10, 6}, {10, 10}, {10, 14}, {10, 19}, {10, 23},
-              {10, 27}, {10, 32}, {0, 3},  {1, 3},   {2, 3},   {3, 3},   {4, 3},
-              {5, 3},   leftOut,  {6, 3},  {7, 3},   {8, 3},   {9, 3}}},
+              {10, 27}, {10, 32}, {0, 3},  leftOut,  {2, 3},   leftOut,  {4, 3},
+              leftOut,  {5, 3},   leftOut, {7, 3},   leftOut,  {9, 3}}},
     {60, 20, {{18, 24}, {8, 1},   {17, 10}, {17, 15}, {17, 22}, {17, 29}, {17, 35},
               {17, 42}, {17, 48}, {0, 6},   {2, 6},   {3, 6},   {5, 6},   {7, 6},
               {8, 6},   {10, 6},  {11, 6},  {13, 6},  {15, 6},  {16, 6}}},
@@ -101,36 +104,43 @@ const SizeCase sizeCases[] = {
     // Small windows. At 80 x 10 (9 rows of 53.3 pixels, columns of 8): the
     // frame's bottom and its ticks (to y 425) end in row 7 (dot 425·36/480
     // = 31), the x labels' rows 428..445 are dots 32 and 33, row 8, a row
-    // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
-    // row 1 with 0.8 (y 100), which comes first in the halving order, and
-    // so on; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
-    // middle (y 218, row 4) left of 0.5.
+        // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
+    // row 1 with 0.8 (y 100), 0.5 row 4 with 0.4, 0.1 row 7 with 0.0, so
+    // every second label is kept: 1.0, 0.8, 0.6 (row 3), 0.4, 0.2 (row 6),
+    // 0.0; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
+    // middle (y 218, row 4) left of 0.4.
     {80, 10, {leftOut, {4, 3},  {8, 13}, {8, 21}, {8, 30}, {8, 39}, {8, 47},
-              {8, 56}, {8, 65}, {0, 9},  leftOut, {1, 9},  {2, 9},  {3, 9},
-              {4, 9},  leftOut, {5, 9},  {6, 9},  leftOut, {7, 9}}},
+              {8, 56}, {8, 65}, {0, 9},  leftOut, {1, 9},  leftOut, {3, 9},
+              leftOut, {4, 9},  leftOut, {6, 9},  leftOut, {7, 9}}},
     // 40 x 11: 10 rows of 48 pixels. The labels' middle row 436 is in row
-    // 9 (432..479), below the frame's row 8.
-    {40, 11, {leftOut, leftOut, {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
-              {9, 27}, {9, 32}, {0, 3}, {1, 3},  {2, 3},  leftOut, {3, 3},
-              {4, 3},  {5, 3},  {6, 3}, {7, 3},  leftOut, {8, 3}}},
+    // 9 (432..479), below the frame's row 8. 0.8 and 0.7 share row 2, 0.2
+    // and 0.1 row 7: every second label, 1.0, 0.8, 0.6 (row 3), 0.4 (row
+    // 5), 0.2, 0.0 (row 8). That leaves row 4 (pixel rows 192..239) to
+    // "f(B)" (210..227), centred on x 46 (column 2), in columns 0..3, left
+    // of the frame's column 6.
+    {40, 11, {leftOut, {4, 0},  {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
+              {9, 27}, {9, 32}, {0, 3}, leftOut, {2, 3},  leftOut, {3, 3},
+              leftOut, {5, 3},  leftOut, {7, 3}, leftOut, {8, 3}}},
     // 30 x 10: columns of 21.3 pixels. The y ticks (x 105..115) reach into
     // column 4, the frame's left side (x 110) is in column 5, so the y
     // labels, centred on x 87 (column 4), move left to columns 1..3; a
-    // second label on a row (0.9 beside 0.8) would have to pass the frame
-    // and is left out.
+    // second label on a row (0.9 beside 0.8) would have to pass the frame:
+    // the rows are those of 80 x 10, every second label kept.
     {30, 10, {leftOut, leftOut, {8, 5}, {8, 7}, {8, 10}, {8, 14}, {8, 17},
-              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, {2, 1},  {3, 1},
-              {4, 1},  leftOut, {5, 1}, {6, 1},  leftOut, {7, 1}}},
+              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, leftOut, {3, 1},
+              leftOut, {4, 1}, leftOut, {6, 1}, leftOut, {7, 1}}},
     // 20 x 6: 5 rows of 96 pixels even would put the frame's bottom (y 420)
     // and the x labels (y 428) in row 4, so the labels take row 4 alone and
     // rows 0..3 show pixel rows 0..427, 26.75 to a dot: the bottom and its
     // ticks end in row 3. Columns of 32 pixels: the frame's left side and
     // the ticks' left ends (x 105) are in column 3, the y labels in 0..2.
-    // Of the x labels "10" (columns 4, 5) would touch "0" (column 3), "40"
-    // (11, 12) and "50" (13, 14) "30" (9, 10) and "60" (15, 16), placed
-    // before them; the y labels share rows of 107 pixels three by three.
-    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  {4, 9},  leftOut,
-             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, {1, 0},  leftOut,
+    // Of the x labels "10" (columns 4, 5) would touch "0" (column 3), "50"
+    // (13, 14) "60" (15, 16): every second is kept, "20" (6, 7) and "40"
+    // (11, 12) with blanks between. The y labels share rows of 107 pixels
+    // three by three: 1.0, 0.9 and 0.8 row 0, so of them only every fifth,
+    // 1.0, 0.5 (row 2) and 0.0.
+    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  leftOut, {4, 11},
+             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, leftOut,  leftOut,
              {2, 0},  leftOut, leftOut, leftOut, leftOut, {3, 0}},
      true},
 };
@@ -163,6 +173,11 @@ TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
     }
     // Nothing else was drawn as text: no label cut or merged with another.
     EXPECT_EQ(static_cast<int>(placed.size()), shown);
+    // Of each axis both ends and every k-th label between (`texts` is in the
+    // order of plotLabels).
+    std::vector<ShownLabel> kept(20);
+    for (std::size_t i = 0; i < 20; ++i) kept[i].found = placed.count(texts[i]) != 0;
+    expectEvenlySpacedAxes(kept);
   }
 }
 
