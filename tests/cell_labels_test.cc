@@ -2,10 +2,12 @@
 // from small panes to large windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "picture/cell_picture.h"
@@ -192,8 +194,8 @@ TEST(CellLabels, SmallestPictureThatFitsAndBelow) {
     bool fits;
   };
   const Case cases[] = {
-      {true, 7, 3, true},  {true, 6, 3, false},  {true, 7, 2, false}, {true, 320, 2, false},
-      {true, 1, 1, false}, {true, 0, 0, false},  {false, 3, 3, true}, {false, 2, 3, false},
+      {true, 7, 3, true},   {true, 6, 3, false},   {true, 7, 2, false}, {true, 320, 2, false},
+      {true, 1, 1, false},  {true, 0, 0, false},   {false, 3, 3, true}, {false, 2, 3, false},
       {false, 3, 2, false}, {false, 80, 23, true},
   };
   for (const Case& c : cases) {
@@ -210,6 +212,75 @@ TEST(CellLabels, SmallestPictureThatFitsAndBelow) {
     EXPECT_EQ(placed["0"], (Position{2, 3}));
     EXPECT_EQ(placed["60"], (Position{2, 5}));
   }
+}
+
+// The frame of an ASCII picture, and of a plain one, which is an ASCII
+// picture one column narrower: its sides are the columns, its top and bottom
+// the rows, with the most line characters. A tick is a '+' on the side it
+// crosses, with nothing of it beside the side: no line character between
+// the labels and the frame, no second '|' or '+' inside it ("0.8||",
+// "0.9 +|"), and each corner a '+'.
+TEST(CellGlyphs, TicksAreCrossingsOfTheFrameAndEveryCornerAPlus) {
+  auto screen = frameAndAxes();
+  const int windows[][2] = {{80, 24}, {60, 20}, {40, 12}, {30, 10}, {20, 6}, {120, 40}};
+  for (const auto& window : windows)
+    for (int narrower : {0, 1}) {
+      const int columns = window[0] - narrower, rows = window[1] - 1;
+      SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) +
+                   (narrower ? ", plain" : ", ASCII"));
+      CellPicture picture = composeCellPicture(*screen, columns, rows, CellGlyphs::Ascii, 14);
+      ASSERT_TRUE(picture.fits);
+      auto at = [&](int column, int row) {
+        const Cell& cell = picture.cells[static_cast<std::size_t>(row * columns + column)];
+        return cell.text ? U'T' : cell.character;
+      };
+      auto isLine = [](char32_t c) { return c == U'|' || c == U'+' || c == U'-' || c == U'_'; };
+      std::vector<int> down(static_cast<std::size_t>(columns)),
+          across(static_cast<std::size_t>(rows));
+      for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+          char32_t c = at(column, row);
+          if (c == U'|' || c == U'+') ++down[static_cast<std::size_t>(column)];
+          if (c == U'-' || c == U'_' || c == U'+') ++across[static_cast<std::size_t>(row)];
+        }
+      auto two = [](const std::vector<int>& counts) {  // the two largest, in order
+        int first = 0, second = 1;
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+          if (counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(first)])
+            first = i;
+        second = first == 0 ? 1 : 0;
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+          if (i != first &&
+              counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(second)])
+            second = i;
+        return std::pair{std::min(first, second), std::max(first, second)};
+      };
+      const auto [left, right] = two(down);
+      const auto [top, bottom] = two(across);
+      EXPECT_EQ(at(left, top), U'+');
+      EXPECT_EQ(at(right, top), U'+');
+      EXPECT_EQ(at(left, bottom), U'+');
+      EXPECT_EQ(at(right, bottom), U'+');
+      for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        if (left > 0) {
+          EXPECT_FALSE(isLine(at(left - 1, row)));
+        }
+        EXPECT_NE(at(left + 1, row), U'|');
+        EXPECT_NE(at(left + 1, row), U'+');
+        EXPECT_NE(at(right - 1, row), U'|');
+      }
+      // The x ticks are crossings of the bottom: nothing of them above or below it.
+      for (int column = left + 1; column < right; ++column) {
+        EXPECT_NE(at(column, bottom - 1), U'|') << "column " << column;
+        if (bottom + 1 < rows) {
+          EXPECT_NE(at(column, bottom + 1), U'|') << "column " << column;
+        }
+      }
+      const std::string text = cellPictureText(picture);
+      EXPECT_EQ(text.find("||"), std::string::npos) << text;
+      EXPECT_EQ(text.find("+|"), std::string::npos) << text;
+    }
 }
 
 // In ASCII the data have a character of their own: a lost allele's discs

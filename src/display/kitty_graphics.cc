@@ -67,7 +67,8 @@ CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int h
 KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height) {
   const TerminalDisplay window = saneWindow(display);
   if (window.pixelWidth <= 0)
-    return {{atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
+    return {
+        {atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
   const PictureSize size = fitPlacedPicture(window, width, height);
   // The cells under it, counted whole; at most 2^26 pixels times 2^16 cells.
   auto covered = [](int pixels, int cells, int windowPixels) {
@@ -81,4 +82,3 @@ KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int heig
                covered(size.height, window.rows, window.pixelHeight), 1, rows))},
           false};
 }
-
