@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,19 +69,39 @@ IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& acros
   const int width = across.pixels, height = down.pixels;
   IndexedPicture picture{width, height, {}};
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<int> starts(static_cast<std::size_t>(width) + 1);
+  for (int column = 0; column <= width; ++column)
+    starts[static_cast<std::size_t>(column)] = originX + axisStart(across, column);
+  // The counts of the colours a block has, set back to zero after each block.
+  std::array<int, 16> count{};
   for (int row = 0; row < height; ++row) {
     int top = originY + axisStart(down, row);
     int bottom = originY + axisStart(down, row + 1);
     for (int column = 0; column < width; ++column) {
-      int left = originX + axisStart(across, column);
-      int right = originX + axisStart(across, column + 1);
-      std::array<int, 16> count{};
+      int left = starts[static_cast<std::size_t>(column)];
+      int right = starts[static_cast<std::size_t>(column) + 1];
+      unsigned seen = 0;  // a bit for each colour counted
       for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
           auto index = static_cast<std::size_t>(y * screenWidth + x);
-          if (withText || !screen.textPixels[index]) ++count[screen.pixels[index]];
+          if (!withText && screen.textPixels[index]) continue;
+          const std::uint8_t c = screen.pixels[index];
+          ++count[c];
+          seen |= 1u << c;
         }
-      picture.pixels[static_cast<std::size_t>(row * width + column)] = majorityColour(count);
+      // As majorityColour, over the colours counted only.
+      int best = 0, bestCount = 0;
+      for (unsigned drawn = seen & ~1u; drawn != 0; drawn &= drawn - 1) {
+        const auto c = static_cast<std::size_t>(std::countr_zero(drawn));
+        if (count[c] >= bestCount) {
+          best = static_cast<int>(c);
+          bestCount = count[c];
+        }
+      }
+      picture.pixels[static_cast<std::size_t>(row * width + column)] =
+          static_cast<std::uint8_t>(best);
+      for (; seen != 0; seen &= seen - 1)
+        count[static_cast<std::size_t>(std::countr_zero(seen))] = 0;
     }
   }
   return picture;
@@ -151,7 +172,7 @@ Box drawingOf(const GraphicsScreen& screen) {
 // The picture being composed, and which of its pixels are ink.
 struct Canvas {
   IndexedPicture picture;
-  std::vector<bool> inked;
+  std::vector<std::uint8_t> inked;  // 1 where there is ink
 };
 
 Canvas canvasOf(IndexedPicture picture) {
@@ -182,7 +203,7 @@ void drawAt(Canvas& canvas, const TextInk& ink, int x, int y) {
   for (const Glyph& g : ink.glyphs) {
     auto at = static_cast<std::size_t>((y + g.dy) * canvas.picture.width + x + g.dx);
     canvas.picture.pixels[at] = g.colour;
-    canvas.inked[at] = true;
+    canvas.inked[at] = 1;
   }
 }
 
