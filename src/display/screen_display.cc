@@ -18,21 +18,21 @@ std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& scr
 // The console whose terminal shows the picture: the dialogue's when its
 // output is a terminal; when only its input is, the controlling terminal,
 // opened for the plot; otherwise none.
-Console* terminalConsole(ScreenDisplay& display) {
+ConsoleOutput* terminalConsole(ScreenDisplay& display) {
   Console& dialogue = *display.console;
-  if (dialogue.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue;
+  if (dialogue.out.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue.out;
   int stream = openControllingTerminal();
   if (stream == noStream) return nullptr;
-  Console& controlling = display.controllingTerminal;
-  controlling = Console{};
-  openConsole(controlling, dialogue.inputFd, stream, dialogue.errorFd);
-  controlling.exitProcess = dialogue.exitProcess;
+  ConsoleOutput& controlling = display.controllingTerminal;
+  controlling = ConsoleOutput{};
+  openConsoleOutput(controlling, stream, dialogue.out.errorFd);
+  controlling.exitProcess = dialogue.out.exitProcess;
   return &controlling;
 }
 
 // Closes the controlling terminal when it was opened for the picture.
 void closeShownOn(ScreenDisplay& display) {
-  Console& controlling = display.controllingTerminal;
+  ConsoleOutput& controlling = display.controllingTerminal;
   if (display.shownOn == &controlling) {
     flushOutput(controlling);
     closeStream(controlling.outputFd);
@@ -79,7 +79,7 @@ void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.shownOn == nullptr) return;
-  Console& shown = *display.shownOn;
+  ConsoleOutput& shown = *display.shownOn;
   while (!awaitInputOrRedraw(*display.console)) {
     if (!takeRedrawRequest(display.terminal, shown)) continue;
     sendPicture(display.taken, shown, pictureBytes(display, screen));

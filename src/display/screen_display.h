@@ -24,11 +24,11 @@ struct ScreenDisplay {
   std::uint8_t markColour = 0;
   // private: the console the picture is written to while it is shown, and
   // what giving its terminal back has to undo.
-  Console* shownOn = nullptr;
+  ConsoleOutput* shownOn = nullptr;
   TerminalTaken taken{};
-  // private: the controlling terminal's console, while a picture is shown
-  // there; it only writes.
-  Console controllingTerminal{};
+  // private: the controlling terminal, written to while a picture is shown
+  // there.
+  ConsoleOutput controllingTerminal{};
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode
