@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "picture/cell_picture.h"
 #include "graphics/screen.h"
+#include "picture/cell_picture.h"
 #include "plot/plot.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"

@@ -16,10 +16,11 @@ struct CellPlacement {
   int columns, rows;
 };
 
-// The PNG file `png` sent as our picture, placed at the top-left cell over
-// `cells`: scaled by the terminal to them, or without `scaledToCells` at its
-// own size, which covers them; then the cursor on the row below it. Every
-// chunk asks the terminal not to answer, so no reply reaches the input.
+// The PNG file `png` sent as our picture, placed at the cursor, which is to
+// be on the top-left cell, over `cells`: scaled by the terminal to them, or
+// without `scaledToCells` at its own size, which covers them; then the
+// cursor on the row below it. Every chunk asks the terminal not to answer,
+// so no reply reaches the input.
 std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool scaledToCells);
 
 // private, for the tests

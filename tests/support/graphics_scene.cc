@@ -1,12 +1,8 @@
 #include "support/graphics_scene.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
+#include "driver/font_search.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_layout.h"
-#include "support/program.h"
 
 namespace {
 
@@ -91,21 +87,15 @@ std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawFrame(*screen, 110, 20, 530, 420, 9);
-  // drawAxes reads the font from the working folder.
-  char previous[4096];
-  if (::getcwd(previous, sizeof previous) == nullptr) return screen;
-  const std::string empty = withFont ? std::string() : makeTemporaryDirectory();
-  if (::chdir(withFont ? VARNIX_SOURCE_DIR : empty.c_str()) != 0) return screen;
+  if (withFont) registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
   drawAxes(*screen, 110, 530, 420, 20, 420, 110);
-  if (::chdir(previous) != 0) return screen;
-  if (!withFont) std::filesystem::remove_all(empty);
   return screen;
 }
 
 std::unique_ptr<GraphicsScreen> labelAlone(const PlotLabel& label) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
-  registerFonts(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
+  registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
   setFont(*screen, plotFontOptions);
   setColour(*screen, 9);
   moveTo(*screen, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
