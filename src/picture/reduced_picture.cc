@@ -233,8 +233,8 @@ bool placeTexts(Canvas& canvas, const GraphicsScreen& screen, const std::vector<
   auto shown = [&](std::size_t i) { return !inks[i].glyphs.empty(); };
 
   bool ends = true;
-  std::vector<Spot> moves(groups.size(),
-                          Spot{0, 0});  // each group's move, once its ends are placed
+  // Each group's move, once its ends are placed.
+  std::vector<Spot> moves(groups.size(), Spot{0, 0});
   std::vector<bool> endsPlaced(groups.size(), false);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const LabelGroup& group = groups[g];
@@ -394,7 +394,16 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
   const Box drawing = drawingOf(screen);
   if (drawing.right > drawing.left) {
     for (bool titles : {true, false}) {
-      const Box inner = innerBox(screen, inks, drawing, width, height, titles);
+      Box inner = innerBox(screen, inks, drawing, width, height, titles);
+      // Never enlarged: room beyond the drawing's own size goes to the margins.
+      const int excessWidth = inner.right - inner.left - (drawing.right - drawing.left);
+      const int excessHeight = inner.bottom - inner.top - (drawing.bottom - drawing.top);
+      if (excessWidth > 0)
+        inner = {inner.left + excessWidth / 2, inner.top, inner.right - (excessWidth + 1) / 2,
+                 inner.bottom};
+      if (excessHeight > 0)
+        inner = {inner.left, inner.top + excessHeight / 2, inner.right,
+                 inner.bottom - (excessHeight + 1) / 2};
       const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
       if (innerWidth < 1 || innerHeight < 1) continue;
       if (titles && (2 * innerWidth < width || 2 * innerHeight < height)) continue;
