@@ -1,6 +1,7 @@
-// The order in which a reduced or character-cell picture places the texts
-// drawn by outputText: the ends of each row and column of labels, their
-// other labels by halving, then the titles.
+// The texts drawn by outputText as a reduced or character-cell picture
+// places them: by importance (the ends of each row and column of labels,
+// their other labels by halving, then the titles), and the rows and columns
+// of labels, of which a picture keeps the ends and every k-th label between.
 #ifndef VARNIX_PICTURE_TEXT_ORDER_H
 #define VARNIX_PICTURE_TEXT_ORDER_H
 
