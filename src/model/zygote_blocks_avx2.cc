@@ -4,7 +4,6 @@
 
 #include "model/zygote_blocks.h"
 
-#if defined(__x86_64__)
 #include <immintrin.h>
 
 namespace {
@@ -178,16 +177,6 @@ std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBou
                              GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-
-#else  // no AVX2 on other processors: kernelRuns answers false there
-
-template <int Draws>
-std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
-                             GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
-}
-
-#endif
 
 template std::uint32_t formBlocksAvx2<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                          GenotypeCounts&, GenotypeCounts&);
