@@ -178,9 +178,6 @@ void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   console.errorFd = errorFd;
   console.inputIsTerminal = isTerminal(inputFd);
   console.outputIsTerminal = isTerminal(outputFd);
-  // A pipe whose reader has gone and a file that may grow no further refuse
-  // the write with an error, reported as any refused write.
-  reportRefusedWrites();
 }
 
 void endOpenLine(Console& console) {

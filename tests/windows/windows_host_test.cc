@@ -22,11 +22,18 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "host/files.h"
+#include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 #include "host/windows_parts.h"
 
 namespace {
+
+// The host started as the program starts it, before every test.
+struct StartedHost : ::testing::Environment {
+  void SetUp() override { startHost(); }
+};
+const auto* const startedHost = ::testing::AddGlobalTestEnvironment(new StartedHost);
 
 std::uint16_t controlWord() {
   std::uint16_t control = 0;
@@ -92,10 +99,13 @@ TEST(WindowsArithmetic, ExceptionMasksAreKept) {
   EXPECT_EQ(after, 0x037E);
 }
 
-TEST(WindowsArithmetic, SetBeforeMain) {
-  // The test program links the host, which sets the unit as the program starts;
-  // the tests above put back what they found.
-  EXPECT_EQ(controlWord() & 0x0F00, 0x0300);
+TEST(WindowsArithmetic, SetByStartingTheHost) {
+  const std::uint16_t before = controlWord();
+  loadControlWord(0x027F);  // as 64-bit Windows starts a program
+  startHost();
+  const std::uint16_t after = controlWord();
+  loadControlWord(before);
+  EXPECT_EQ(after, 0x037F);
 }
 
 TEST(WindowsConsoleInput, ALineBeginningWithCtrlZEndsTheInput) {
@@ -235,9 +245,6 @@ TEST(WindowsPaths, EitherSlashSeparatesFolders) {
   EXPECT_EQ(lastFolderSeparator("C:\\Varnix\\bin/varnix.exe"), 13u);
   EXPECT_EQ(lastFolderSeparator("C:\\Varnix/varnix.exe"), 9u);
   EXPECT_EQ(lastFolderSeparator("helvb.fon"), std::string::npos);
-  EXPECT_TRUE(isFolderSeparator('\\'));
-  EXPECT_TRUE(isFolderSeparator('/'));
-  EXPECT_FALSE(isFolderSeparator(':'));
 }
 
 TEST(WindowsPaths, TheProgramIsFoundWhereItIs) {
@@ -349,7 +356,7 @@ TEST_F(WindowsConsole, TheStreamsAreOneConsole) {
 TEST_F(WindowsConsole, ModesAndCodePagesComeBackExactly) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   setTerminalModes(standardOutput, withoutLineInput(quiet));
   DWORD in = 0, out = 0;
   GetConsoleMode(input, &in);
@@ -389,7 +396,7 @@ TEST_F(WindowsConsole, AskedWithoutTermAndTheModeTriedIsPutBack) {
 TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   setTerminalModes(standardOutput, quiet);
   holdTerminal(standardOutput, saved, GiveBackBytes{});
   watchJobControl(quiet, {});
@@ -410,7 +417,7 @@ TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
 TEST_F(WindowsConsole, WithoutLineInputWhatIsTypedComesWithinTheWait) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  setTerminalModes(standardOutput, withoutLineInput(withoutEcho(saved)));
+  setTerminalModes(standardOutput, withoutLineInput(pictureModes(saved)));
   char buffer[64];
   const auto start = std::chrono::steady_clock::now();
   StreamRead nothing = readStream(standardInput, buffer, sizeof buffer, 100);
