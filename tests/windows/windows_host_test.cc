@@ -26,6 +26,7 @@
 #include "host/streams.h"
 #include "host/terminal.h"
 #include "host/windows_parts.h"
+#include "support/line_read.h"
 
 namespace {
 
