@@ -415,6 +415,45 @@ TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
   FlushConsoleInputBuffer(input);
 }
 
+// The control handler gives the console back even while the program's
+// write waits on a stream that takes nothing (a pipe nobody reads; a
+// console paused by a selection): the write is cut short, not waited for.
+TEST_F(WindowsConsole, CtrlCWhileAWriteWaitsGivesTheConsoleBack) {
+  std::wstring child(MAX_PATH, L'\0');
+  child.resize(GetModuleFileNameW(nullptr, child.data(), static_cast<DWORD>(child.size())));
+  child.resize(child.find_last_of(L"\\/") + 1);
+  child += L"varnix_control_while_writing.exe";
+  const std::filesystem::path record =
+      std::filesystem::temp_directory_path() / "varnix-control-while-writing";
+  std::filesystem::remove(record);
+  std::wstring command = L"\"" + child + L"\" \"" + record.wstring() + L"\"";
+  // The child's Ctrl-C reaches every process of the console: this one
+  // ignores it from now on.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process))
+      << GetLastError();
+  const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "the Ctrl-C waited for the write";
+  // Ended by the Ctrl-C (Windows says STATUS_CONTROL_C_EXIT, wine 0), not
+  // by the end of the write.
+  EXPECT_NE(status, 4u);
+  std::ifstream given(record, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(given)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "given back");
+  given.close();
+  std::filesystem::remove(record);
+  expectModesAsBefore("after the child");
+}
+
 TEST_F(WindowsConsole, WithoutLineInputWhatIsTypedComesWithinTheWait) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
