@@ -1,11 +1,11 @@
 #include "base/soft_extended.h"
 
-#include "base/platform.h"
-
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "base/platform.h"
 
 // The compiler's 128-bit integers where it has them, unless the form built
 // from 64-bit halves is asked for (the tests build both).

@@ -4,8 +4,6 @@
 
 #include <io.h>
 
-#include <chrono>
-
 #include "host/streams.h"
 
 namespace {
@@ -27,12 +25,12 @@ bool givesCharacter(const INPUT_RECORD& record) {
          record.Event.KeyEvent.uChar.UnicodeChar != 0;
 }
 
+}  // namespace
+
 DWORD millisecondsUntil(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
 }
-
-}  // namespace
 
 HANDLE handleOf(int stream) {
   switch (stream) {

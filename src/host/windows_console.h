@@ -7,9 +7,14 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 HANDLE handleOf(int stream);
 
 bool isConsole(HANDLE handle);
+
+// What is left until `deadline`, 0 once it has passed.
+DWORD millisecondsUntil(std::chrono::steady_clock::time_point deadline);
 
 enum class ConsoleEvent { Character, SizeChanged, TimedOut };
 

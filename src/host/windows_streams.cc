@@ -25,11 +25,6 @@ ConsoleLines consoleLines;
 
 using Clock = std::chrono::steady_clock;
 
-DWORD millisecondsUntil(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
-}
-
 // The console gives a line, with line input, or what has been typed. A
 // Ctrl-C (or Ctrl-Break) cuts the read short with nothing: the control
 // handler is ending the program meanwhile, so the read is made again.

@@ -90,9 +90,11 @@ struct Population {
 
   UniformGenerator generator;  // carries over from run to run
   Real poolFrequencyA;         // f[A] of the gene pool the next zygotes come from
-  StateBounds bounds;  // death's set with the death probabilities, the rest at each generation
   Real previousQ;              // f[B] before selection of the previous generation
   GenerationResult result;     // of the latest generation
+  // The kernel's comparisons (StateBounds): those of death set with the
+  // death probabilities, the pool's and F's at each generation.
+  StateBounds bounds;
 
   TrajectoryHistory trajectory;
   PlotHistory plotHistory;

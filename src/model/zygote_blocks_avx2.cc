@@ -1,10 +1,10 @@
 // The AVX2 kernel: eight zygotes a step, one in each 32-bit lane. Only its
 // functions use AVX2; kernelRuns tells whether the processor has it.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#include <immintrin.h>
 
 namespace {
 

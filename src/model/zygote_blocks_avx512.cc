@@ -2,11 +2,11 @@
 // comparisons in mask registers and the counts by masked addition. Only its
 // functions use AVX-512 (F, BW, DQ, VL); kernelRuns tells whether the
 // processor has them.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#include <immintrin.h>
 
 namespace {
 
