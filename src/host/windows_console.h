@@ -30,9 +30,9 @@ void beginWritePiece();
 void endWritePiece();
 
 // Ends the program's writing for good and returns when no piece is being
-// written. A piece that waits (on a console paused by a selection, on a
-// pipe nobody reads) is cut short rather than waited for, so that the
-// console is given back at once; its writer then writes nothing more.
+// written. A piece that waits (on a pipe nobody reads, on a console paused
+// by a selection) has its write cancelled rather than waited for, so that
+// the console is given back at once; its writer then writes nothing more.
 void stopWrites();
 
 #endif

@@ -29,7 +29,7 @@ char data[1 << 20];  // far more than the pipe holds
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   startHost();
-  ::SetConsoleCtrlHandler(nullptr, FALSE);  // the test ignores Ctrl-C, and so would we
+  ::SetConsoleCtrlHandler(nullptr, FALSE);  // the test that starts us ignores Ctrl-C: not inherited
   HANDLE reader = nullptr, writer = nullptr;
   if (!::CreatePipe(&reader, &writer, nullptr, 4096)) return 3;
   const int pipe = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_BINARY);
