@@ -23,6 +23,7 @@
 #include "display/screen_display.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
+#include "host/start.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ bool drawLine(GraphicsScreen& screen, const std::string& line, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startHost();
   if (argc < 3) {
     std::cerr << "usage: render_scene SCENE OUTPUT.png [SCALE] | render_scene SCENE --show\n";
     return 2;
