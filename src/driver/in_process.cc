@@ -11,7 +11,7 @@ void startInProcess(SimulationState& state, int inputFd, int outputFd, int error
   startHost();
   state = SimulationState{};
   openConsole(state.console, inputFd, outputFd, errorFd);
-  state.console.exitProcess = throwProgramExit;
+  state.console.out.exitProcess = throwProgramExit;
   state.display.console = nullptr;
 }
 
