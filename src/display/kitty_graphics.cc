@@ -86,4 +86,3 @@ PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells
   return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
           static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
 }
-
