@@ -18,21 +18,21 @@ std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& scr
 // The console whose terminal shows the picture: the dialogue's when its
 // output is a terminal; when only its input is, the controlling terminal,
 // opened for the plot; otherwise none.
-Console* terminalConsole(ScreenDisplay& display) {
+ConsoleOutput* terminalConsole(ScreenDisplay& display) {
   Console& dialogue = *display.console;
-  if (dialogue.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue;
+  if (dialogue.out.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue.out;
   int stream = openControllingTerminal();
   if (stream == noStream) return nullptr;
-  Console& controlling = display.controllingTerminal;
-  controlling = Console{};
-  openConsole(controlling, dialogue.inputFd, stream, dialogue.errorFd);
-  controlling.exitProcess = dialogue.exitProcess;
+  ConsoleOutput& controlling = display.controllingTerminal;
+  controlling = ConsoleOutput{};
+  openConsoleOutput(controlling, stream, dialogue.out.errorFd);
+  controlling.exitProcess = dialogue.out.exitProcess;
   return &controlling;
 }
 
 // Closes the controlling terminal when it was opened for the picture.
 void closeShownOn(ScreenDisplay& display) {
-  Console& controlling = display.controllingTerminal;
+  ConsoleOutput& controlling = display.controllingTerminal;
   if (display.shownOn == &controlling) {
     flushOutput(controlling);
     closeStream(controlling.outputFd);
@@ -79,7 +79,7 @@ void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.shownOn == nullptr) return;
-  Console& shown = *display.shownOn;
+  ConsoleOutput& shown = *display.shownOn;
   while (!awaitInputOrRedraw(*display.console)) {
     if (!takeRedrawRequest(display.terminal, shown)) continue;
     sendPicture(display.taken, shown, pictureBytes(display, screen));
@@ -97,25 +97,33 @@ std::string tooSmallLine(const TerminalDisplay& terminal) {
   return line;
 }
 
+// The screen as a picture of `size`: enlarged by a whole factor, or reduced
+// with its texts kept at their own size.
+IndexedPicture pictureOfSize(const GraphicsScreen& screen, PictureSize size) {
+  if (size.width > screenWidth)
+    return enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
+                          size.width / screenWidth);
+  return reduceKeepingTexts(screen, size.width, size.height);
+}
+
 // The screen as the terminal's presentation shows it, for the window as it is now.
 std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& screen) {
   const TerminalDisplay& display = shown.terminal;
   const int markColour = shown.markColour != 0 ? shown.markColour : -1;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
-    CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
-    PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
-    IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
+    KittyPicture shown = fitKittyPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;
-    bytes += kittyPictureBytes(encodePng(picture, screen.palette), cells);
+    bytes += kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
+                               shown.cells, shown.scaled);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
-    if (size.width > screenWidth)  // the screen itself, every pixel a block
+    if (size.width > screenWidth)  // the screen's own pixels, each encoded as a block
       bytes += encodeSixel(reducePicture(screen, screenWidth, screenHeight, true), screen.palette,
                            size.width / screenWidth);
     else
-      bytes += encodeSixel(reduceKeepingTexts(screen, size.width, size.height), screen.palette);
+      bytes += encodeSixel(pictureOfSize(screen, size), screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

@@ -1,7 +1,7 @@
 // The graphics screen shown in the user's terminal: the terminal taken when
-// the graphics mode is set and given back with the start-up mode, the
-// picture sent in the terminal's presentation, and sent again while the
-// line that closes it is awaited.
+// the graphics mode is set or the screen is first shown, and given back with
+// the start-up mode; the picture sent in the terminal's presentation, and
+// sent again while the line that closes it is awaited.
 #ifndef VARNIX_DISPLAY_SCREEN_DISPLAY_H
 #define VARNIX_DISPLAY_SCREEN_DISPLAY_H
 
@@ -24,11 +24,11 @@ struct ScreenDisplay {
   std::uint8_t markColour = 0;
   // private: the console the picture is written to while it is shown, and
   // what giving its terminal back has to undo.
-  Console* shownOn = nullptr;
+  ConsoleOutput* shownOn = nullptr;
   TerminalTaken taken{};
-  // private: the controlling terminal's console, while a picture is shown
-  // there; it only writes.
-  Console controllingTerminal{};
+  // private: the controlling terminal, written to while a picture is shown
+  // there.
+  ConsoleOutput controllingTerminal{};
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode

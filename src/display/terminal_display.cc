@@ -84,7 +84,7 @@ void readWindowSize(TerminalDisplay& display, int fd) {
 // off while they come; the screen is cleared after the questions, and the
 // modes are `quiet` again before the answers are returned, with every byte
 // that came: what the user typed meanwhile is among them.
-TerminalAnswers askTerminal(Console& shown, int input, const TerminalModes& quiet) {
+TerminalAnswers askTerminal(ConsoleOutput& shown, int input, const TerminalModes& quiet) {
   const TerminalModes asking = withoutLineInput(quiet);
   watchJobControl(asking, takeOver);
   setTerminalModes(shown.outputFd, asking);
@@ -126,7 +126,7 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
   return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
 }
 
-bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, Console& shown,
+bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput& shown,
                   Console& dialogue) {
   if (display.presentation != Presentation::None) return true;
   int fd = shown.outputFd;
@@ -147,7 +147,7 @@ bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, Console& shown
   // While the picture is shown nothing typed is echoed onto it; the line that
   // closes the plot is still read line by line. A stop or a window change is
   // noticed from now on, while the question waits too.
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
   if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
@@ -170,7 +170,7 @@ bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, Console& shown
   return true;
 }
 
-void sendPicture(TerminalTaken& taken, Console& shown, std::string_view bytes) {
+void sendPicture(TerminalTaken& taken, ConsoleOutput& shown, std::string_view bytes) {
   taken.sending = true;
   setGiveBackBytes(giveBackBytes(taken));
   writeBytes(shown, bytes);
@@ -179,7 +179,7 @@ void sendPicture(TerminalTaken& taken, Console& shown, std::string_view bytes) {
   setGiveBackBytes(giveBackBytes(taken));
 }
 
-void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, Console& shown) {
+void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, ConsoleOutput& shown) {
   if (display.presentation == Presentation::None) return;
   if (display.presentation == Presentation::PlainText) {  // nothing was changed
     display.presentation = Presentation::None;
@@ -194,7 +194,7 @@ void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, Cons
   forgetOpenLine(shown);
 }
 
-bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
+bool takeRedrawRequest(TerminalDisplay& display, ConsoleOutput& shown) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;
   TerminalNotices notices = takeTerminalNotices();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/platform.h"
 #include "model/generator.h"
 #include "model/population.h"
 #include "model/zygote_run.h"
@@ -66,6 +67,7 @@ template <int Draws>
 std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                  GenotypeCounts& zygotes, GenotypeCounts& survivors);
 
+#if VARNIX_X86_64
 // The portable code compiled for SSE4.2 (x86-64-v2); only for processors with it.
 template <int Draws>
 std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
@@ -80,17 +82,21 @@ std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBou
 template <int Draws>
 std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
 
-// Four zygotes a step; only for 64-bit ARM, where every processor has NEON.
+#if VARNIX_ARM64
+// Four zygotes a step with NEON, which every 64-bit ARM processor has.
 template <int Draws>
 std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                              GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
 
-// Four zygotes a step; only where the program is compiled for WebAssembly's
-// 128-bit vectors.
+#if VARNIX_WASM_SIMD128
+// Four zygotes a step with WebAssembly's 128-bit vectors.
 template <int Draws>
 std::uint32_t formBlocksSimd128(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                 GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
 
 // private
 

@@ -1,12 +1,11 @@
 // The NEON kernel of 64-bit ARM: four zygotes a step, one in each 32-bit
 // lane. Every such processor has NEON, so on arm64 kernelRuns answers true
 // and the kernel is always chosen there.
+#include <arm_neon.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#if defined(__aarch64__)
-#include <arm_neon.h>
 
 namespace {
 
@@ -109,16 +108,6 @@ std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBou
                              GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-
-#else  // no NEON on other processors: kernelRuns answers false there
-
-template <int Draws>
-std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
-                             GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
-}
-
-#endif
 
 template std::uint32_t formBlocksNeon<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                          GenotypeCounts&, GenotypeCounts&);

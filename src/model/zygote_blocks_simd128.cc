@@ -1,12 +1,11 @@
 // The WebAssembly kernel: four zygotes a step, one in each 32-bit lane of
 // the 128-bit vectors. It is built where the program is compiled for them
 // (-msimd128), and then always chosen.
+#include <wasm_simd128.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
 
 namespace {
 
@@ -145,16 +144,6 @@ std::uint32_t formBlocksSimd128(std::uint32_t x, std::int32_t count, const State
                                 GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-
-#else  // not compiled for WebAssembly's vectors: kernelRuns answers false
-
-template <int Draws>
-std::uint32_t formBlocksSimd128(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
-                                GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
-}
-
-#endif
 
 template std::uint32_t formBlocksSimd128<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                             GenotypeCounts&, GenotypeCounts&);

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "base/platform.h"
 #include "model/generator.h"
 #include "model/zygote_blocks.h"
 
 namespace {
 
-#if defined(__x86_64__)
+#if VARNIX_X86_64
 // The processor's instruction sets, read with cpuid itself rather than
 // through a compiler's runtime (whose hook differs between compilers and is
 // missing from some platforms' runtimes). A set that has registers of its
@@ -50,7 +51,7 @@ ProcessorFeatures readProcessorFeatures() {
   // AVX-512 the mask registers 5, the upper halves of zmm0-15 6 and zmm16-31 7.
   const std::uint64_t saved = (leaf1.c & osxsave) != 0 ? savedRegisterStates() : 0;
   const bool ymmSaved = (saved & 0x6) == 0x6;
-#if defined(__APPLE__)
+#if VARNIX_MACOS
   // macOS saves the AVX-512 registers from a thread's first use of them on,
   // and until then leaves their bits out of XCR0.
   const bool zmmSaved = ymmSaved;
@@ -87,17 +88,33 @@ template <int Draws>
 std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t count,
                            const StateBounds& bounds, GenotypeCounts& zygotes,
                            GenotypeCounts& survivors) {
+  // Each kernel exists only where its processor is; kernelRuns answers false
+  // for the others, which then fall to the portable one.
   switch (kernel) {
+#if VARNIX_X86_64
     case ZygoteKernel::Avx512:
       return formBlocksAvx512<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Avx2:
       return formBlocksAvx2<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Sse42:
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
+#else
+    case ZygoteKernel::Avx512:
+    case ZygoteKernel::Avx2:
+    case ZygoteKernel::Sse42:
+#endif
+#if VARNIX_ARM64
     case ZygoteKernel::Neon:
       return formBlocksNeon<Draws>(x, count, bounds, zygotes, survivors);
+#else
+    case ZygoteKernel::Neon:
+#endif
+#if VARNIX_WASM_SIMD128
     case ZygoteKernel::Simd128:
       return formBlocksSimd128<Draws>(x, count, bounds, zygotes, survivors);
+#else
+    case ZygoteKernel::Simd128:
+#endif
     case ZygoteKernel::Portable:
       break;
   }
@@ -154,7 +171,7 @@ const char* kernelName(ZygoteKernel kernel) {
 
 bool kernelRuns(ZygoteKernel kernel) {
   if (kernel == ZygoteKernel::Portable) return true;
-#if defined(__x86_64__)
+#if VARNIX_X86_64
   const ProcessorFeatures& has = processorFeatures();
   switch (kernel) {
     case ZygoteKernel::Sse42:  // every feature that arch=x86-64-v2 lets the compiler use
@@ -168,9 +185,9 @@ bool kernelRuns(ZygoteKernel kernel) {
     case ZygoteKernel::Simd128:
       break;
   }
-#elif defined(__aarch64__)
+#elif VARNIX_ARM64
   if (kernel == ZygoteKernel::Neon) return true;  // every 64-bit ARM processor has NEON
-#elif defined(__wasm_simd128__)
+#elif VARNIX_WASM_SIMD128
   if (kernel == ZygoteKernel::Simd128) return true;  // the module is compiled for them
 #endif
   return false;
