@@ -54,10 +54,9 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
   // is row y / factor of the given one, and each of its columns stands for
   // `factor` drawn ones, so every run of equal sixels is `factor` times longer.
   const auto columns = static_cast<std::size_t>(picture.width);
-  std::vector<std::uint8_t> sixels(colours * columns);
+  std::vector<std::uint8_t> sixels(colours * columns);  // each colour's row cleared once written
   for (int top = 0; top < height; top += 6) {
     if (top > 0) out += '-';  // the next band of six rows
-    std::fill(sixels.begin(), sixels.end(), std::uint8_t{0});
     unsigned present = 0;  // bit c for colour c
     for (int k = 0; k < 6 && top + k < height; ++k) {
       const std::uint8_t* row = &picture.pixels[static_cast<std::size_t>((top + k) / factor) * columns];
@@ -75,7 +74,7 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
       firstColour = false;
       out += '#';
       appendNumber(out, static_cast<int>(c));
-      const std::uint8_t* row = &sixels[c * columns];
+      std::uint8_t* row = &sixels[c * columns];
       std::size_t end = columns;  // trailing empty sixels are left out
       while (row[end - 1] == 0) --end;
       for (std::size_t x = 0; x < end;) {
@@ -84,6 +83,7 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
         appendRun(out, static_cast<char>('?' + row[x]), static_cast<int>(run - x) * factor);
         x = run;
       }
+      std::fill(row, row + end, std::uint8_t{0});
     }
   }
   out += "\033\\";
