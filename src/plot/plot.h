@@ -34,10 +34,12 @@ void plotFrequency(GraphicsScreen& screen, ScreenDisplay& display, Console& cons
 // The screen position of generation k (1 to 60) with f[B] = q.
 PlotPoint plotPoint(std::int32_t k, Real q);
 
-// Switches to graphics, draws, waits for a line and switches back.
+// Switches to graphics, draws, waits for a line and switches back. Once the
+// plot is shown it is handed to whatever takes it (host/shown_plot.h) with
+// `shownValues`, f[B] of the generations it shows.
 void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
                     const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
-                    char joinFlag);
+                    char joinFlag, std::span<const Real> shownValues = {});
 
 // Discs at the points, joined by lines when the join flag is Y or y.
 void drawDataPoints(GraphicsScreen& screen, std::int32_t colour, const PlotPoints& points,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/files.h"
+#include "host/shown_plot.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 
@@ -197,6 +198,14 @@ bool awaitInputOrNotice(int) {
 
 std::string programPath() {
   return host.program;
+}
+
+bool takesShownPlots() {
+  return host.takesPlots;
+}
+
+void handOverShownPlot(std::string_view png, std::span<const Real> values) {
+  host.shownPlots.push_back({std::string(png), {values.begin(), values.end()}});
 }
 
 bool isFolderSeparator(char c) {
