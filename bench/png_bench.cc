@@ -6,9 +6,9 @@
 #include <string>
 
 #include "display/kitty_graphics.h"
-#include "display/png_encoder.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
 #include "plot/plot_layout.h"

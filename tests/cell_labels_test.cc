@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/cell_picture.h"
+#include "picture/cell_picture.h"
 #include "graphics/screen.h"
 #include "plot/plot.h"
 #include "plot/plot_frame.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "display/cell_picture.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "picture/cell_picture.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
 #include "graphics/screen.h"

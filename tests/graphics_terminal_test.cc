@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/reduced_picture.h"
+#include "picture/reduced_picture.h"
 #include "display/screen_display.h"
 #include "graphics/screen.h"
 #include "support/console_capture.h"

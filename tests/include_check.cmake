@@ -12,9 +12,10 @@ set(uses_host base host)
 set(uses_console base host console)
 set(uses_model base model)
 set(uses_graphics base host graphics)
-set(uses_display base host console graphics display)
-set(uses_plot base host console graphics display plot)
-set(uses_driver base host console model graphics display plot driver)
+set(uses_picture base graphics picture)
+set(uses_display base host console graphics picture display)
+set(uses_plot base host console graphics picture display plot)
+set(uses_driver base host console model graphics picture display plot driver)
 
 # Headers of the compiler, not of the system: the vector instructions and
 # the processor's feature bits.

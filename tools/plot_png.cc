@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 #include "driver/in_process.h"
 
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 #include "display/screen_display.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"

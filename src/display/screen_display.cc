@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "display/cell_picture.h"
+#include "picture/cell_picture.h"
 #include "display/kitty_graphics.h"
-#include "display/png_encoder.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "host/streams.h"
 
 namespace {
