@@ -1,8 +1,8 @@
 #include "plot/plot.h"
 
 #include "console/messages.h"
-#include "display/png_encoder.h"
 #include "host/shown_plot.h"
+#include "picture/png_encoder.h"
 #include "plot/plot_frame.h"
 
 namespace {

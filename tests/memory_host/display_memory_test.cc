@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 #include "display/screen_display.h"
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
