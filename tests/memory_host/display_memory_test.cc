@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "picture/png_encoder.h"
 #include "display/screen_display.h"
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
@@ -16,6 +15,7 @@
 #include "graphics/screen.h"
 #include "host/streams.h"
 #include "memory_host/memory_host.h"
+#include "picture/png_encoder.h"
 
 namespace {
 
