@@ -328,9 +328,15 @@
   }
 
   // The program's exit ends its call stack by throwing; nothing went wrong.
+  // Any other error is kept, for the console and the page's check.
   const isExit = (e) => e && e.name === 'ExitStatus';
-  window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
-  window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
+  const errors = [];
+  window.addEventListener('error', (e) => {
+    if (isExit(e.error)) e.preventDefault(); else errors.push(String(e.message));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (isExit(e.reason)) e.preventDefault(); else errors.push(String(e.reason));
+  });
 
   // f(B) as the plot holds it: the shortest decimal that reads back as the
   // same single-precision value, with at least four decimals.
@@ -397,6 +403,7 @@
   // What the controls do, also for the tests: window.varnixPage.
   const page = {
     transcript: () => transcript,
+    errors: () => errors.slice(),
     typedLines: () => typedLines.slice(),
     seed: () => seedLine,
     plot: () => lastPlot && { png: lastPlot.png, values: lastPlot.values.slice(), seed: lastPlot.seed },

@@ -115,10 +115,13 @@ const freePort = () => new Promise((resolvePort) => {
   });
 });
 
-const puppeteerEngine = async (launch) => {
+// Chromium's own report of errors in the page; Firefox reports the program's
+// end (an exception the page takes as the end) as one as well, and there,
+// as in WebKit, the page's own record of its errors is checked.
+const puppeteerEngine = async (launch, errorReports) => {
   const browser = await puppeteer.launch(launch);
   const page = await browser.newPage();
-  page.on('pageerror', (e) => check(false, `no error in the page: ${e.message}`));
+  if (errorReports) page.on('pageerror', (e) => check(false, `no error in the page: ${e.message}`));
   const engine = {
     browser,
     page,
@@ -147,7 +150,7 @@ const engineStarts = {
       '/usr/lib/chromium/headless_shell', '/usr/bin/chromium-headless-shell', '/usr/bin/chromium']),
     headless: 'shell',
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-  }),
+  }, true),
   firefox: () => puppeteerEngine({
     browser: 'firefox',
     executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
@@ -313,7 +316,7 @@ const inPage = {
   drawn: () => new Promise((r) => window.varnixTerminal.write('', r)),
   waits: () => Number(document.body.dataset.waits || 0),
   plots: () => Number(document.body.dataset.plots || 0),
-  screen() {
+  screen: function () {
     const b = window.varnixTerminal.buffer.active;
     const rows = [];
     let wrapped = 0;
@@ -323,14 +326,14 @@ const inPage = {
     }
     return { rows, cursor: b.baseY + b.cursorY, columns: window.varnixTerminal.cols, wrapped };
   },
-  origin() {
+  origin: function () {
     const r = window.varnixTerminal.element.querySelector('.xterm-screen').getBoundingClientRect();
     return { x: Math.round(r.left), y: Math.round(r.top) };
   },
   // The picture's size as the program fits it to the window (one row kept
   // for the cursor, the height in whole sixel bands of six; enlarged by
   // whole factors up to 4 where it fits).
-  fittedSize() {
+  fittedSize: function () {
     const t = window.varnixTerminal;
     const r = t.element.querySelector('.xterm-screen').getBoundingClientRect();
     const width = Math.floor(r.width), height = Math.floor(r.height);
@@ -342,11 +345,12 @@ const inPage = {
     if (width * 480 <= roomHeight * 640) return { width, height: Math.floor(width * 480 / 640) };
     return { width: Math.floor(roomHeight * 640 / 480), height: roomHeight };
   },
-  times() {
+  times: function () {
     const mark = (name) => performance.getEntriesByName(name)[0].startTime;
     return { script: mark('varnix-page'), prompt: mark('varnix-first-read') };
   },
   transcript: () => window.varnixPage.transcript(),
+  errors: () => window.varnixPage.errors(),
   plot: () => window.varnixPage.plot() && window.varnixPage.plot().values,
 };
 
@@ -579,6 +583,8 @@ const typedDialogue = async (engine, chromium) => {
   const tail = end.rows.slice(end.cursor - 6, end.cursor).join('\n');
   check(tail.includes('run-time error V1105: reading the seed line from stdin') && tail.includes('end of input') &&
         tail.includes('Varnix has ended (exit status 1).'), 'Ctrl-D ends the input: the run-time error report, status 1');
+  const errors = await engine.evaluate(inPage.errors);
+  check(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
   if (chromium) {
     check(outside.length === 0, `offline: the page asked for nothing beyond its file (${outside.join(', ') || 'no request'})`);
     engine.page.off('request', offline);
