@@ -566,9 +566,28 @@ const typedDialogue = async (engine, chromium) => {
     before = after;
     previousWasPlot = Boolean(step.plot);
   }
-  check(transcript.startsWith('\r\n') && transcript.includes('\r\n0290196\r\n') && !/\x1b/.test(transcript) &&
-        transcript.includes('Stop - Program terminated.'),
-        'the transcript: the dialogue with the lines typed, CR LF line ends, no control sequence');
+  // The transcript a terminal's reader sees: what the Linux program writes to
+  // a file, with each line typed and its CR LF where it was echoed (not the
+  // lines that close a plot, read without echo). At the terminal the line
+  // break a file gets after a prompt comes before the line is read, so that
+  // the cursor waits on a row of its own, as on the screen above.
+  let wanted = '';
+  for (let k = 0, before = ''; k <= dialogue.length; ++k) {
+    const after = linuxOutput(k);
+    let text = after.slice(before.length);
+    if (before.length > 0 && !before.endsWith('\n') && text.startsWith('\r\n')) text = text.slice(2);
+    wanted += text;
+    if (k < dialogue.length && !dialogue[k].plot) {
+      if (!after.endsWith('\n')) wanted += '\r\n';
+      wanted += `${dialogue[k].line}\r\n`;
+    }
+    before = after;
+  }
+  if (!check(transcript === wanted, `the transcript: the Linux program's dialogue with the lines typed, ${wanted.length} bytes`)) {
+    let at = 0;
+    while (at < wanted.length && transcript[at] === wanted[at]) ++at;
+    console.log(`  the first difference at byte ${at}:\n  wanted ${JSON.stringify(wanted.slice(at - 40, at + 40))}\n  kept   ${JSON.stringify(transcript.slice(at - 40, at + 40))}`);
+  }
 
   // Started again: Ctrl-D at the seed prompt ends the input.
   count0 = await engine.evaluate(inPage.waits);
