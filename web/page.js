@@ -157,6 +157,9 @@
     for (const ch of data) editLine(ch);
   };
   term.onData(keys);
+  // Tab and Shift-Tab move between the page's controls and the terminal, as
+  // everywhere on a page; no line of the dialogue has a tab in it.
+  term.attachCustomKeyEventHandler((e) => !(e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey));
 
   // The cell's size in CSS pixels, as the terminal draws it.
   const cellSize = () => {

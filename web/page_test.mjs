@@ -445,8 +445,8 @@ const downloads = async (engine) => {
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   return {
     folder,
-    async save(selector, name) {
-      await engine.click(selector);
+    async save(selector, name, action = () => engine.click(selector)) {
+      await action();
       const file = join(folder, name);
       for (let i = 0; i < 200 && !existsSync(file); ++i) await sleep(25);
       await sleep(100);
@@ -657,6 +657,58 @@ const windowSizes = async (engine) => {
   }
 };
 
+// Every control from the keyboard: Shift-Tab from the terminal through the
+// controls, the help opened with Enter and closed with Escape, a save and
+// full screen with Enter, and Tab back to the terminal, which takes the keys.
+const keyboardControls = async (engine) => {
+  const saved = await downloads(engine);
+  const { page } = engine;
+  await engine.open('about:blank');
+  await engine.viewport(1366, 768);
+  await engine.open(linkOf(linesUpTo(4)));
+  await waitFor(engine, inPage.plots, null, 'the plot is shown');
+  await waitForProgram(engine, 0);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  const backwards = async () => {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    return focused();
+  };
+  const order = [];
+  for (let i = 0; i < 6; ++i) order.push(await backwards());
+  check(order.join(' ') === 'full-screen copy-link save-transcript save-data save-picture help-button',
+        `Shift-Tab from the terminal goes through the controls: ${order.join(', ')}`);
+  await page.keyboard.press('Enter');
+  const open = await page.evaluate(() => [!document.getElementById('help').hidden, document.activeElement.id,
+    document.getElementById('help-button').getAttribute('aria-expanded')]);
+  check(open.join(' ') === 'true help true', `Enter opens "How to type a line", with the keys in it (${open.join(', ')})`);
+  await shoot(engine, `page-${engineName}-help.png`);
+  await page.keyboard.press('Escape');
+  const closed = await page.evaluate(() => [document.getElementById('help').hidden, document.activeElement.id]);
+  check(closed.join(' ') === 'true help-button', `Escape closes it, the keys back on its control (${closed.join(', ')})`);
+  await page.keyboard.press('Tab');
+  const png = await saved.save('#none', 'varnix-0290196-plot.png', () => page.keyboard.press('Enter'));
+  check(Boolean(png) && png.equals(plotPngOf(5)), 'Enter on Save picture saves the plot');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
+  check(await focused() === 'full-screen', 'Tab goes on to Full screen');
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => Boolean(document.fullscreenElement), null, 'full screen', 5000).catch(() => {});
+  const full = await page.evaluate(() => [Boolean(document.fullscreenElement), document.getElementById('full-screen').textContent]);
+  check(full.join(' ') === 'true Leave full screen', `Enter on Full screen puts the page over the screen (${full.join(', ')})`);
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => !document.fullscreenElement, null, 'full screen left', 5000).catch(() => {});
+  await page.keyboard.press('Tab');
+  check(await focused() === 'xterm-helper-textarea', 'Tab goes on to the terminal');
+  const waits = await engine.evaluate(inPage.waits);
+  await page.keyboard.press('Enter');  // closes the plot
+  await waitForProgram(engine, waits);
+  const menu = await engine.evaluate(inPage.screen);
+  check((await engine.evaluate(inPage.plots)) === 1 && menu.rows[menu.cursor - 1].startsWith('Continue [rtn], exit [-1]'),
+        'the terminal takes the keys again: Enter closed the plot, the menu is back');
+  saved.remove();
+};
+
 for (const name of engines) {
   engineName = name;
   if (!engineStarts[name]) {
@@ -668,6 +720,7 @@ for (const name of engines) {
     const transcript = await typedDialogue(engine, name === 'chromium');
     await preparedRun(engine, transcript);
     await windowSizes(engine);
+    if (name === 'chromium') await keyboardControls(engine);
   } catch (e) {
     check(false, `the checks ran to their end: ${e.stack || e}`);
   } finally {
