@@ -693,11 +693,13 @@ const keyboardControls = async (engine) => {
   for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
   check(await focused() === 'full-screen', 'Tab goes on to Full screen');
   await page.keyboard.press('Enter');
-  await waitFor(engine, () => Boolean(document.fullscreenElement), null, 'full screen', 5000).catch(() => {});
+  await waitFor(engine, () => Boolean(document.fullscreenElement) &&
+                document.getElementById('full-screen').textContent === 'Leave full screen', null, 'full screen', 5000).catch(() => {});
   const full = await page.evaluate(() => [Boolean(document.fullscreenElement), document.getElementById('full-screen').textContent]);
   check(full.join(' ') === 'true Leave full screen', `Enter on Full screen puts the page over the screen (${full.join(', ')})`);
   await page.keyboard.press('Enter');
-  await waitFor(engine, () => !document.fullscreenElement, null, 'full screen left', 5000).catch(() => {});
+  await waitFor(engine, () => !document.fullscreenElement &&
+                document.getElementById('full-screen').textContent === 'Full screen', null, 'full screen left', 5000).catch(() => {});
   await page.keyboard.press('Tab');
   check(await focused() === 'xterm-helper-textarea', 'Tab goes on to the terminal');
   const waits = await engine.evaluate(inPage.waits);
