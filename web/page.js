@@ -171,27 +171,36 @@
   // The terminal fitted to the room below the title line in whole cells, at
   // least 80 columns: the font is made smaller until they fit, and where
   // they do not at the smallest font the room scrolls sideways. A change of
-  // the size in cells is the window change the program notices.
+  // the size in cells or of the font is the window change the program notices.
   const fit = () => {
     const style = getComputedStyle(box);
     const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - scrollbarWidth;
     const height = frame.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    let font = largestFont;
-    if (term.options.fontSize !== font) term.options.fontSize = font;
     let [w, h] = cellSize();
     if (!(w > 0 && h > 0)) return;
-    while (font > smallestFont && Math.floor(width / w) < leastColumns) {
-      font -= 0.5;
-      term.options.fontSize = font;
+    // The cell's width grows with the font nearly in proportion: the font
+    // for 80 columns is guessed from the one drawn, then made smaller in
+    // half pixels until they fit.
+    const before = term.options.fontSize;
+    let font = Math.floor(2 * before * width / (leastColumns * w)) / 2;
+    font = Math.min(largestFont, Math.max(smallestFont, font));
+    const setFont = (size) => {
+      if (term.options.fontSize === size) return;
+      term.options.fontSize = size;
       [w, h] = cellSize();
-    }
+    };
+    setFont(font);
+    while (font > smallestFont && Math.floor(width / w) < leastColumns) setFont(font -= 0.5);
     const columns = Math.max(leastColumns, Math.floor(width / w));
     const rows = Math.max(5, Math.floor(height / h));
+    const changed = font !== before || columns !== term.cols || rows !== term.rows;
+    if (columns !== term.cols || rows !== term.rows) {
+      term.resize(columns, rows);
+      [w, h] = cellSize();
+    }
     box.style.width = `${Math.ceil(columns * w) + scrollbarWidth}px`;
-    if (columns === term.cols && rows === term.rows) return;
-    term.resize(columns, rows);
-    box.style.width = `${Math.ceil(columns * cellSize()[0]) + scrollbarWidth}px`;
-    windowChanged = true;
+    if (!changed) return;
+    windowChanged = true;  // the program asks the new size, in cells and pixels
     wake();
   };
   let fitPending = false;
@@ -201,7 +210,6 @@
     requestAnimationFrame(() => { fitPending = false; fit(); });
   };
   window.addEventListener('resize', fitSoon);
-  document.addEventListener('fullscreenchange', fitSoon);
   fit();
 
   // The program's text for the transcript: its bytes without the control
