@@ -50,6 +50,7 @@
   let typedLines = [];
   let seedLine = '';
   let sinceLastLine = '';  // the program's text since the last line typed
+  let runEnd = null;  // how and when the run ended, from the program's message
   let lastPlot = null;
   let prepared = [];  // the lines of a #lines= link still to be typed
 
@@ -101,7 +102,10 @@
     if (end === '\n') {
       typedLines.push(text);
       if (echo) transcript += text + '\r\n';
-      if (/random number seed/.test(sinceLastLine)) seedLine = text.trim();
+      if (/random number seed/.test(sinceLastLine)) {  // a new run
+        seedLine = text.trim();
+        runEnd = null;
+      }
       sinceLastLine = '';
     }
     deliver(encoder.encode(text + end));
@@ -241,6 +245,8 @@
     }
     transcript += kept;
     sinceLastLine = (sinceLastLine + kept).slice(-400);
+    const end = sinceLastLine.match(/: (fixation|loss) at generation +(\d+)|population (extinct) at generation +(\d+)/);
+    if (end) runEnd = { what: end[1] || end[3], generation: Number(end[2] || end[4]) };
   };
 
   // What the program calls (src/host/web_*.cc).
@@ -296,7 +302,7 @@
     programPath: () => '/varnix/varnix',
     takePlot(png, values) {
       lastPlot = { png, values: Array.from(values), seed: seedLine };
-      showPlotText(lastPlot.values);
+      showPlotText(lastPlot.values, runEnd);
       saveButtons.picture.disabled = saveButtons.data.disabled = false;
       document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
     },
@@ -318,6 +324,7 @@
     typedLines = [];
     seedLine = '';
     sinceLastLine = '';
+    runEnd = null;
     sequence = 'none';
     queue = [];
     line = [];
@@ -358,20 +365,22 @@
   };
 
   // The last plot for screen readers: what it shows in a sentence, and its
-  // points as a table.
-  const summaryOf = (values) => {
+  // points as a table. `runEnd`: the end of the run the program reported, if
+  // any, which may lie beyond the 60 generations a plot shows.
+  const summaryOf = (values, runEnd) => {
     const n = values.length;
     if (n === 0) return 'The plot of f(B) against the generation shows no generations.';
-    const end = values.findIndex((v) => v === 0 || v === 1);
-    const fate = end < 0 ? `B is neither fixed nor lost by generation ${n}.`
-               : values[end] === 0 ? `B is lost at generation ${end + 1}.`
-               : `B is fixed at generation ${end + 1}.`;
+    const at = values.findIndex((v) => v === 0 || v === 1);
+    const end = runEnd || (at >= 0 && { what: values[at] === 0 ? 'loss' : 'fixation', generation: at + 1 });
+    const fate = !end ? `B is neither fixed nor lost by generation ${n}.`
+      : `${{ fixation: 'B is fixed', loss: 'B is lost', extinct: 'The population dies out' }[end.what]} ` +
+        `at generation ${end.generation}${end.generation > n ? `, after the ${n} generations shown` : ''}.`;
     return `The plot of f(B) against the generation shows generations 1 to ${n}: ` +
            `f(B) is ${values[0].toFixed(4)} at generation 1 and ${values[n - 1].toFixed(4)} ` +
            `at generation ${n}. ${fate}`;
   };
-  const showPlotText = (values) => {
-    document.getElementById('plot-summary').textContent = summaryOf(values);
+  const showPlotText = (values, runEnd) => {
+    document.getElementById('plot-summary').textContent = summaryOf(values, runEnd);
     const table = document.getElementById('plot-table');
     const body = table.tBodies[0];
     body.replaceChildren(...values.map((v, i) => {

@@ -501,7 +501,18 @@ const typedDialogue = async (engine, chromium) => {
         check(echo === dialogue[k - 1].line, `line ${k}: "${dialogue[k - 1].line}" echoed as typed`);
       }
     }
-    if (k === 0) await showTimes(engine, 'typed');
+    if (k === 0) {
+      await showTimes(engine, 'typed');
+      if (chromium) {  // the terminal's rows for screen readers follow the screen a moment later
+        let found = false;
+        for (let i = 0; i < 60 && !found; ++i) {
+          const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+          found = tree.some((n) => /Enter a 7-digit random number seed/.test(n.name || ''));
+          if (!found) await sleep(50);
+        }
+        check(found, 'the terminal\'s rows in the accessibility tree: the seed prompt');
+      }
+    }
     if (step && step.plot === 'menu') {
       await checkFullPlot(engine, `page-${engineName}-plot.png`, 'the plot from the menu', 10);
       if (chromium) {
@@ -535,7 +546,16 @@ const typedDialogue = async (engine, chromium) => {
       await sleep(300);  // the image is drawn after the text
       await checkReducedPlot(engine, `page-${engineName}-plot-resized.png`, 'after a resize');
     }
-    if (step && step.plot === 'end') await checkFullPlot(engine, `page-${engineName}-plot-end.png`, 'the plot after the loss', 60);
+    if (step && step.plot === 'end') {
+      await checkFullPlot(engine, `page-${engineName}-plot-end.png`, 'the plot after the loss', 60);
+      if (chromium) {
+        const loss = after.match(/: loss at generation +(\d+)/);
+        const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+        const summary = tree.find((n) => /^The plot of f\(B\) against the generation shows generations 1 to 60: /.test(n.name || ''));
+        check(Boolean(loss && summary) && summary.name.endsWith(`B is lost at generation ${loss[1]}, after the 60 generations shown.`),
+              `the text alternative of the plot after the loss: "${summary ? summary.name : ''}"`);
+      }
+    }
     if (previousWasPlot) {
       const p = await shoot(engine, `page-${engineName}-after-plot.png`);
       check(bounds(p, lightBlue).x1 < 0 && bounds(p, yellow).x1 < 0, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
