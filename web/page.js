@@ -442,13 +442,15 @@
       const link = linkOf(typedLines);
       try {
         await navigator.clipboard.writeText(link);
-      } catch {
+      } catch {  // no clipboard for this page (opened from disk in some browsers): the older way
+        const focused = document.activeElement;
         const field = document.createElement('textarea');
         field.value = link;
         document.body.append(field);
         field.select();
         const copied = document.execCommand('copy');
         field.remove();
+        if (focused) focused.focus();
         if (!copied) { say(`The link: ${link}`); return; }
       }
       say(`The link of the ${typedLines.length} lines typed so far is copied.`);

@@ -710,7 +710,14 @@ const keyboardControls = async (engine) => {
   await page.keyboard.press('Tab');
   const png = await saved.save('#none', 'varnix-0290196-plot.png', () => page.keyboard.press('Enter'));
   check(Boolean(png) && png.equals(plotPngOf(5)), 'Enter on Save picture saves the plot');
-  for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  check(await focused() === 'copy-link', 'Tab goes on to Copy link');
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => document.getElementById('status').textContent !== '', null, 'the link copied', 5000).catch(() => {});
+  const copied = await page.evaluate(() => [document.getElementById('status').textContent, document.activeElement.id]);
+  check(/^The link of the 4 lines typed so far is copied\.$|^The link: /.test(copied[0]) && copied[1] === 'copy-link',
+        `Enter on Copy link copies the link, the keys stay on the control ("${copied[0]}")`);
+  await page.keyboard.press('Tab');
   check(await focused() === 'full-screen', 'Tab goes on to Full screen');
   await page.keyboard.press('Enter');
   await waitFor(engine, () => Boolean(document.fullscreenElement) &&
