@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "picture/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 #include "support/graphics_scene.h"
 #include "support/kitty_stream.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
-                  kittyDelete.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+static_assert(sequence::kittyQuery.find("i=31,") != std::string_view::npos &&
+                  sequence::kittyDelete.find(",i=31,") != std::string_view::npos &&
+                  kittyImageId == "31",
               "one image id throughout");
 
 namespace {

@@ -1,27 +1,15 @@
 // The terminal graphics protocol that takes PNG pictures in escape-coded
-// chunks: the question whether a terminal speaks it, the size the picture is
-// sent at and placed in, and its deletion. The picture's bytes are
-// picture/kitty_picture.h's.
+// chunks: the reply to the question whether a terminal speaks it, and the
+// size the picture is sent at and placed in. The question and the deletion
+// are in display/sequences.h, the picture's bytes in picture/kitty_picture.h.
 #ifndef VARNIX_DISPLAY_KITTY_GRAPHICS_H
 #define VARNIX_DISPLAY_KITTY_GRAPHICS_H
 
 #include <string_view>
 
+#include "display/sequences.h"
 #include "display/terminal_window.h"
 #include "picture/kitty_picture.h"
-
-// Asks the terminal to check a 1 x 1 picture without keeping it; a terminal
-// that speaks the protocol answers "OK" to our id.
-inline constexpr std::string_view kittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
-
-// Deletes our picture and frees its data; the terminal does not answer.
-inline constexpr std::string_view kittyDelete = "\033_Ga=d,d=I,i=31,q=2\033\\";
-
-// Ends a transmission cut short in the middle of a chunk: the chunk's string
-// terminator, then an empty last chunk, without which the terminal would
-// take the next picture's data as more of it. Sent only after a picture was
-// cut short: anywhere else the terminator stands outside a control string.
-inline constexpr std::string_view kittyCutShortEnd = "\033\\\033_Gm=0,q=2;\033\\";
 
 // Whether `answer` (the text between ESC _ and ESC \) is the terminal's reply
 // to our id; `ok` tells whether it says "OK".

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 struct Cell {
   char32_t character;   // a braille pattern, a text character or a blank

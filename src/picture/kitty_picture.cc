@@ -20,7 +20,7 @@ std::string base64(std::string_view bytes) {
 
 std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
   std::string encoded = base64(png);
-  std::string out = "\033[H";
+  std::string out;
   std::size_t at = 0;
   do {
     std::size_t length =

@@ -16,8 +16,9 @@ struct CellPlacement {
   int columns, rows;
 };
 
-// The PNG file `png` sent as our picture, placed at the top-left cell and
-// scaled by the terminal to `cells`; then the cursor on the row below it.
+// The PNG file `png` sent as our picture, placed at the cursor, which is to
+// be on the top-left cell, and scaled by the terminal to `cells`; then the
+// cursor on the row below it.
 // Every chunk asks the terminal not to answer, so no reply reaches the input.
 std::string kittyPictureBytes(std::string_view png, CellPlacement cells);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "picture/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 // The PNG file of the picture; every pixel a colour index below 16.
 std::string encodePng(const IndexedPicture& picture, const std::array<Rgb, 16>& palette);

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "picture/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 // The picture at the cursor, square pixels, one colour register per palette
 // entry; every pixel is painted, colour 0 included.
