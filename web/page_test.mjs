@@ -645,6 +645,13 @@ const preparedRun = async (engine, typedTranscript) => {
         `(${transcript.length} and ${typedTranscript.length} bytes)`);
   const view = await engine.evaluate(inPage.screen);
   check(view.rows.includes('0.5000 1000 1.0000 0.9000 0.8000 0.0000'), 'the link\'s lines are echoed as typed');
+
+  // A link that is not percent-encoded text types nothing and says so.
+  await engine.open('about:blank');
+  await engine.open(`${pageUrl}#lines=0290196%0A%E0%A4%A`);
+  await waitForProgram(engine, 0);
+  const broken = await engine.evaluate(() => [window.varnixPage.typedLines().length, document.getElementById('status').textContent]);
+  check(broken[0] === 0 && /not percent-encoded/.test(broken[1]), `a broken #lines= link types nothing: "${broken[1]}"`);
 };
 
 // The plot from the menu at the sizes of common windows, from a link.
