@@ -696,6 +696,13 @@ const keyboardControls = async (engine) => {
   await waitFor(engine, inPage.plots, null, 'the plot is shown');
   await waitForProgram(engine, 0);
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  // F11 in the terminal is left to the browser, whose full screen it is.
+  await page.evaluate(() => window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') window.varnixF11 = e.defaultPrevented ? 'taken' : 'left';
+  }));
+  await page.keyboard.press('F11');
+  const f11 = await page.evaluate(() => [window.varnixF11, document.activeElement.className]);
+  check(f11.join(' ') === 'left xterm-helper-textarea', `F11 in the terminal is left to the browser (${f11.join(', ')})`);
   const backwards = async () => {
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
