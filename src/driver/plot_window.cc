@@ -14,7 +14,8 @@ void handOverPlot(const GraphicsScreen& screen, PlotValues history, std::int32_t
   if (count < 0) count = 0;
   IndexedPicture image{screenWidth, screenHeight, {}};
   image.pixels.assign(screen.pixels.begin(), screen.pixels.end());
-  handOverShownPlot(encodePng(image, screen.palette), history.first(static_cast<std::size_t>(count)));
+  handOverShownPlot(encodePng(image, screen.palette),
+                    history.first(static_cast<std::size_t>(count)));
 }
 
 }  // namespace

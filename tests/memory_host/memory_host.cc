@@ -6,6 +6,7 @@
 
 #include "host/files.h"
 #include "host/shown_plot.h"
+#include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 
@@ -78,6 +79,8 @@ void resetMemoryHost() {
   host.lineInput = host.echo = true;
 }
 
+void startHost() {}
+
 bool isTerminal(int stream) {
   if (stream == controllingStream) return host.controllingOpen;
   return isStandard(stream) && host.terminal[stream];
@@ -92,8 +95,6 @@ int openControllingTerminal() {
 void closeStream(int stream) {
   if (stream == controllingStream) host.controllingOpen = false;
 }
-
-void reportRefusedWrites() {}
 
 bool writeAll(int stream, const char* data, std::size_t length) {
   if (stream == controllingStream && host.controllingOpen) {
@@ -137,7 +138,7 @@ void setTerminalModes(int, const TerminalModes& modes) {
                          (host.echo ? ", echo" : ", no echo"));
 }
 
-TerminalModes withoutEcho(const TerminalModes& modes) {
+TerminalModes pictureModes(const TerminalModes& modes) {
   TerminalModes changed = modes;
   modesOf(changed).echo = false;
   return changed;
@@ -206,10 +207,6 @@ bool takesShownPlots() {
 
 void handOverShownPlot(std::string_view png, std::span<const Real> values) {
   host.shownPlots.push_back({std::string(png), {values.begin(), values.end()}});
-}
-
-bool isFolderSeparator(char c) {
-  return c == '/';
 }
 
 std::size_t lastFolderSeparator(std::string_view path) {
