@@ -673,6 +673,11 @@ const windowSizes = async (engine) => {
     await sleep(300);
     const view = await engine.evaluate(inPage.screen);
     check(view.columns >= 80 && view.wrapped === 0, `${what}: the terminal is ${view.columns} columns wide, ${view.wrapped} rows wrapped`);
+    const sides = await engine.evaluate(() => {
+      const right = (selector) => document.querySelector(selector).getBoundingClientRect();
+      return { screen: right('.xterm-screen').right, scrollbar: right('.xterm .scrollbar.vertical').left };
+    });
+    check(sides.scrollbar >= sides.screen - 0.5, `${what}: the scrollbar (from x ${sides.scrollbar.toFixed(1)}) right of the last column (to ${sides.screen.toFixed(1)})`);
     const name = `page-${engineName}-${size.width}x${size.height}.png`;
     if (size.factor > 0) {
       const fitted = await engine.evaluate(inPage.fittedSize);
