@@ -248,11 +248,13 @@ const linuxOutput = (k) => {
   return run.stdout.toString('latin1');
 };
 
-// The last plot of the first k lines, as the program's own PNG encoder makes it.
-const plotPngOf = (k) => {
+// The last plot of the first k lines, as the program's own PNG encoder makes
+// it: the screen, or reduced to `size` as a smaller window is sent it.
+const plotPngOf = (k, size) => {
   const folder = mkdtempSync(join(tmpdir(), 'varnix-plot-'));
   try {
-    const run = spawnSync(plotPng, [join(folder, 'plot.png')], { input: linesUpTo(k).map((l) => `${l}\n`).join('') });
+    const sides = size ? [String(size.width), String(size.height)] : [];
+    const run = spawnSync(plotPng, [join(folder, 'plot.png'), ...sides], { input: linesUpTo(k).map((l) => `${l}\n`).join('') });
     if (run.error) throw run.error;
     return readFileSync(join(folder, 'plot.png'));
   } finally {
@@ -330,14 +332,14 @@ const inPage = {
     const r = window.varnixTerminal.element.querySelector('.xterm-screen').getBoundingClientRect();
     return { x: Math.round(r.left), y: Math.round(r.top) };
   },
-  // The picture's size as the program fits it to the window (one row kept
-  // for the cursor, the height in whole sixel bands of six; enlarged by
-  // whole factors up to 4 where it fits).
+  // The picture's size as the program fits it to the window (the whole
+  // pixels above the last row, which is kept for the cursor, in whole sixel
+  // bands of six; enlarged by whole factors up to 4 where it fits).
   fittedSize: function () {
     const t = window.varnixTerminal;
     const r = t.element.querySelector('.xterm-screen').getBoundingClientRect();
     const width = Math.floor(r.width), height = Math.floor(r.height);
-    const roomHeight = Math.floor((height - Math.floor(height / t.rows)) / 6) * 6;
+    const roomHeight = Math.floor(Math.floor(height * (t.rows - 1) / t.rows) / 6) * 6;
     if (width >= 640 && roomHeight >= 480) {
       const factor = Math.min(Math.floor(width / 640), Math.floor(roomHeight / 480), 4);
       return { width: 640 * factor, height: 480 * factor };
@@ -408,27 +410,19 @@ const checkEnlarged = (shot, o, reference, factor, what) => {
       if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
         if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
       }
-  check(wrong === 0, `${what}: each of the 640 x 480 pixels a ${factor} x ${factor} square of its colour, ` +
-        `${reference.width * factor} x ${reference.height * factor} in all; ${wrong} pixels differ${first}`);
+  check(wrong === 0, `${what}: each of the ${reference.width} x ${reference.height} pixels of the program's picture ` +
+        `a ${factor} x ${factor} square of its colour, ${reference.width * factor} x ${reference.height * factor} in all; ` +
+        `${wrong} pixels differ${first}`);
 };
 
-// A frame fitted smaller than 640 x 480: its sides where the program puts them.
-const checkReducedPlot = async (engine, name, what) => {
+// A plot fitted smaller than 640 x 480: on the screen, pixel for pixel, the
+// picture the program reduces for that size, its texts at their own size.
+const checkReducedPlot = async (engine, name, what, k) => {
   const fitted = await engine.evaluate(inPage.fittedSize);
-  const p = await shoot(engine, name);
+  const shot = await shoot(engine, name);
   const o = await engine.evaluate(inPage.origin);
-  const scale = fitted.width / 640;
-  const columns = [], rows = [];
-  for (let x = 0; x < p.width; ++x) if (count(p, x, 0, x, p.height - 1, lightBlue) > 0.9 * 400 * scale) columns.push(x - o.x);
-  for (let y = 0; y < p.height; ++y) if (count(p, 0, y, p.width - 1, y, lightBlue) > 0.9 * 420 * scale) rows.push(y - o.y);
-  const near = (list, want) => list.some((v) => Math.abs(v - want) <= 2);
-  check(fitted.width < 640 && columns.length >= 2 && near(columns, 110 * scale) && near(columns, 530 * scale) &&
-        rows.length >= 2 && near(rows, 20 * scale) && near(rows, 420 * scale),
-        `${what}: the plot at ${fitted.width} x ${fitted.height}, the frame's sides at x ${columns.join(', ')} ` +
-        `and y ${rows.join(', ')} (wanted ${Math.round(110 * scale)} and ${Math.round(530 * scale)}, ${Math.round(20 * scale)} and ${Math.round(420 * scale)})`);
-  const title = count(p, o.x + Math.floor(270 * scale), o.y + Math.floor(448 * scale), o.x + Math.ceil(365 * scale), o.y + Math.ceil(467 * scale), lightBlue);
-  check(title > 50, `${what}: the title "Generation" is drawn (${title} pixels)`);
-  check(bounds(p, yellow).x1 > 0, `${what}: the data are drawn`);
+  check(fitted.width < 640, `${what}: the room for the plot is smaller than it, ${fitted.width} x ${fitted.height}`);
+  checkEnlarged(shot, o, decodePng(plotPngOf(k, fitted)), 1, `${what}: the plot reduced to ${fitted.width} x ${fitted.height}`);
 };
 
 // When the first prompt came, for the record (no check: a loaded machine is slower).
@@ -544,7 +538,7 @@ const typedDialogue = async (engine, chromium) => {
       await engine.viewport(800, 420);
       await waitForProgram(engine, waitsBefore);
       await sleep(300);  // the image is drawn after the text
-      await checkReducedPlot(engine, `page-${engineName}-plot-resized.png`, 'after a resize');
+      await checkReducedPlot(engine, `page-${engineName}-plot-resized.png`, 'after a resize', k + 1);
     }
     if (step && step.plot === 'end') {
       await checkFullPlot(engine, `page-${engineName}-plot-end.png`, 'the plot after the loss', 60);
@@ -684,7 +678,7 @@ const windowSizes = async (engine) => {
       check(fitted.width === 640 * size.factor, `${what}: the room for the plot holds it at ${fitted.width} x ${fitted.height}`);
       checkEnlarged(await shoot(engine, name), await engine.evaluate(inPage.origin), reference, size.factor, what);
     } else {
-      await checkReducedPlot(engine, name, what);
+      await checkReducedPlot(engine, name, what, 5);
     }
   }
 };
