@@ -382,13 +382,21 @@ const shoot = async (engine, name) => {
 
 // The full picture: frame, ticks and labels light blue, the data yellow.
 const checkFullPlot = async (engine, name, what, lastGeneration) => {
-  const p = await shoot(engine, name);
-  const o = await engine.evaluate(inPage.origin);
-  const px = (x) => o.x + x, py = (y) => o.y + y;
-  const frame = count(p, px(110), py(30), px(110), py(410), lightBlue) +
-                count(p, px(120), py(420), px(520), py(420), lightBlue) +
-                count(p, px(530), py(30), px(530), py(410), lightBlue) +
-                count(p, px(120), py(20), px(520), py(20), lightBlue);
+  // The image is drawn after the text, later on a loaded machine: the
+  // picture is taken again until its frame is there, for at most 5 s.
+  let p, o, px, py, frame;
+  for (const start = Date.now(); ;) {
+    p = await shoot(engine, name);
+    o = await engine.evaluate(inPage.origin);
+    px = (x) => o.x + x;
+    py = (y) => o.y + y;
+    frame = count(p, px(110), py(30), px(110), py(410), lightBlue) +
+            count(p, px(120), py(420), px(520), py(420), lightBlue) +
+            count(p, px(530), py(30), px(530), py(410), lightBlue) +
+            count(p, px(120), py(20), px(520), py(20), lightBlue);
+    if (frame >= 0.95 * (381 * 2 + 401 * 2) || Date.now() - start > 5000) break;
+    await sleep(200);
+  }
   check(frame >= 0.95 * (381 * 2 + 401 * 2), `${what}: the frame is light blue (${frame} of ${381 * 2 + 401 * 2} pixels)`);
   const title = count(p, px(270), py(448), px(365), py(467), lightBlue);
   const label = count(p, px(75), py(12), px(105), py(31), lightBlue);
