@@ -35,7 +35,9 @@ constexpr int lanes = 4;
 // stateOfDoubledProduct takes them: the extending multiplies give the four
 // 64-bit products, two shuffles their low and their high halves in the
 // lanes' order, and the sums of those are reduced by the smaller of a sum and
-// the sum less the modulus, unsigned.
+// the sum less the modulus, unsigned. (Reduced, not compared unreduced as the
+// AVX2 loop does: the engines make a minimum one instruction, the lane select
+// that picks a threshold by the sum's sign three.)
 [[gnu::always_inline]] inline v128_t drawStates(v128_t twiceX, const std::uint32_t* factors) {
   const v128_t factor = wasm_v128_load(factors);
   const v128_t first = productsLow(factor, twiceX);
