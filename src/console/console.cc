@@ -166,6 +166,34 @@ bool takeLine(Console& console) {
   }
 }
 
+// " in <name> (columns a-b): "<text>"", the columns counted from 1 and the
+// text as it stands in them; a byte that is not printable shows as \xNN,
+// so that no control character of the input reaches the terminal.
+void describeField(char* out, std::size_t size, std::string_view name, std::size_t first,
+                   std::size_t end, std::string_view text) {
+  char shown[lineCapacity * 4 + 1];
+  std::size_t length = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') {
+      shown[length++] = c;
+    } else if (c == '"' || c == '\\') {
+      shown[length++] = '\\';
+      shown[length++] = c;
+    } else {
+      length += static_cast<std::size_t>(
+          std::snprintf(shown + length, sizeof shown - length, "\\x%02X", u));
+    }
+  }
+  const int from = static_cast<int>(first) + 1, to = static_cast<int>(end);
+  if (from == to)
+    std::snprintf(out, size, " in %.*s (column %d): \"%.*s\"", static_cast<int>(name.size()),
+                  name.data(), from, static_cast<int>(length), shown);
+  else
+    std::snprintf(out, size, " in %.*s (columns %d-%d): \"%.*s\"", static_cast<int>(name.size()),
+                  name.data(), from, to, static_cast<int>(length), shown);
+}
+
 }  // namespace
 
 bool bothTerminal(const Console& console) {
@@ -276,9 +304,12 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
     if (element.kind != ElementKind::Integer && element.kind != ElementKind::Fixed) continue;
     char text[lineCapacity];
     std::size_t textLength = 0;
+    const std::size_t first = cursor;
+    std::size_t end = cursor;  // the field's columns are first .. end - 1
     for (std::size_t taken = 0; taken < width && cursor < console.lineLength; ++taken) {
       char c = console.line[cursor++];
       if (c == ',') break;  // a comma is taken and ends the field
+      end = cursor;
       if (c != ' ' && c != '\t') text[textLength++] = c;
     }
     std::string_view fieldText{text, textLength};
@@ -286,8 +317,15 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
     ConsoleError error = element.kind == ElementKind::Integer
                              ? parseInteger(fieldText, value.integer)
                              : parseFixed(fieldText, element.decimals, value.real);
-    if (error != ConsoleError::None) endWithRuntimeError(console, error, layout.name, lineWasOpen);
-    if (next < values.size()) values[next++] = value;
+    if (error != ConsoleError::None) {
+      char detail[200];
+      describeField(detail, sizeof detail,
+                    next < layout.valueNames.size() ? layout.valueNames[next] : "a field", first,
+                    end, {console.line + first, end - first});
+      endWithRuntimeError(console, error, layout.name, lineWasOpen, detail);
+    }
+    if (next < values.size()) values[next] = value;
+    ++next;
   }
   if (terminal) console.openLine = false;  // the echo of Enter ended the line
 }
@@ -313,7 +351,7 @@ void stopProgram(Console& console) {
 }
 
 void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
-                         bool lineWasOpen) {
+                         bool lineWasOpen, std::string_view detail) {
   int systemError = errno;
   bool outputFailure = error == ConsoleError::OutputRefused;
   if (outputFailure) {
@@ -324,14 +362,15 @@ void endWithRuntimeError(Console& console, ConsoleError error, std::string_view 
   }
   // A line break, the code with the failing operation and the device, the text.
   char report[400];
-  int length = outputFailure
-                   ? std::snprintf(report, sizeof report,
-                                   "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                                   errorCode(error), errorText(error), std::strerror(systemError))
-                   : std::snprintf(report, sizeof report,
-                                   "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
-                                   errorCode(error), static_cast<int>(what.size()), what.data(),
-                                   errorText(error));
+  int length =
+      outputFailure
+          ? std::snprintf(report, sizeof report,
+                          "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
+                          errorCode(error), errorText(error), std::strerror(systemError))
+          : std::snprintf(report, sizeof report,
+                          "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s%.*s\r\n",
+                          errorCode(error), static_cast<int>(what.size()), what.data(),
+                          errorText(error), static_cast<int>(detail.size()), detail.data());
   if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
   writeAll(console.errorFd, report, static_cast<std::size_t>(length));
   if (!outputFailure && bothTerminal(console) && lineWasOpen) {

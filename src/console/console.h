@@ -53,9 +53,10 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
 // Writes the stop message and ends the program with status 0.
 [[noreturn]] void stopProgram(Console& console);
 
-// Writes the run-time error report on standard error and ends with status 1.
+// Writes the run-time error report on standard error and ends with status 1;
+// `detail` follows the error's text on its line (the field that failed).
 [[noreturn]] void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
-                                      bool lineWasOpen);
+                                      bool lineWasOpen, std::string_view detail = {});
 
 // Raw output for the graphics layer, through the same buffer and checks.
 void writeBytes(Console& console, std::string_view bytes);
