@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -462,6 +463,58 @@ TEST(TerminalManners, SmallWindowsGetAPictureThatFitsOrOneLine) {
     }
     std::size_t shown = session.seen.size();
     EXPECT_EQ(closeAndExit(session, shown), 0);
+  }
+}
+
+// The rows that the cursor positions "ESC [ row ; column H" and "ESC [ H" in
+// `bytes` move to.
+std::vector<int> cursorRows(std::string_view bytes) {
+  std::vector<int> rows;
+  for (std::size_t at = bytes.find("\033["); at != std::string_view::npos;
+       at = bytes.find("\033[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[end])) != 0 || bytes[end] == ';'))
+      ++end;
+    if (end == bytes.size() || bytes[end] != 'H') continue;
+    rows.push_back(std::max(1, std::atoi(std::string(bytes.substr(at + 2, end - at - 2)).c_str())));
+  }
+  return rows;
+}
+
+// However few the rows, every picture and the line instead of one leave the
+// cursor inside the window: in the cells, sixel and kitty pictures, in a
+// window told in pixels (10 x 20 a cell) and in one that is not.
+TEST(TerminalManners, TheCursorNeverLeavesAWindowOfFewRows) {
+  struct Presentation {
+    const char* name;
+    std::string answer;  // after the window's size in pixels, when told
+  };
+  const Presentation presentations[] = {
+      {"cells", "\033[?62;22c"},
+      {"sixel", "\033[?62;4c"},
+      {"kitty", "\033_Gi=31;OK\033\\\033[?62c"},
+  };
+  for (int rows : {1, 2, 3}) {
+    for (bool pixels : {false, true}) {
+      for (const Presentation& p : presentations) {
+        SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(rows) + " rows" +
+                     (pixels ? ", in pixels" : ""));
+        PtyOptions options;
+        options.exactOutput = true;
+        options.columns = 40;
+        options.rows = static_cast<unsigned short>(rows);
+        PtySession session = startUnderPty(options);
+        std::size_t menu = typeToTheMenu(session);
+        std::string answer = pixels ? "\033[4;" + std::to_string(20 * rows) + ";400t" : "";
+        type(session, "2\r");
+        ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+        type(session, answer + p.answer);
+        EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+        for (int row : cursorRows(std::string_view(session.seen).substr(menu)))
+          EXPECT_LE(row, rows) << visible(session.seen.substr(menu, 600));
+      }
+    }
   }
 }
 

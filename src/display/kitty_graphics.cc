@@ -96,7 +96,7 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool rowBelow) {
   std::string encoded = base64(png);
   std::string out = "\033[H";
   std::size_t at = 0;
@@ -116,6 +116,6 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
     out += "\033\\";
     at += length;
   } while (at < encoded.size());
-  out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
+  if (rowBelow) out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
   return out;
 }

@@ -52,9 +52,10 @@ PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells
                              int height);
 
 // The PNG file `png` sent as our picture, placed at the top-left cell and
-// scaled by the terminal to `cells`; then the cursor on the row below it.
-// Every chunk asks the terminal not to answer, so no reply reaches the input.
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells);
+// scaled by the terminal to `cells`; then the cursor on the row below it,
+// where the window has one (`rowBelow`). Every chunk asks the terminal not
+// to answer, so no reply reaches the input.
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool rowBelow = true);
 
 // private, for the tests
 std::string base64(std::string_view bytes);

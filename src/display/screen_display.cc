@@ -101,7 +101,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
     PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
     IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
-    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
+    // In a window of one row the picture takes that row; the cursor stays.
+    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells, cells.rows < display.rows);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     IndexedPicture picture =
@@ -119,8 +120,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     CellPicture picture = composeCellPicture(screen, cells.width, cells.height, glyphs, markColour);
     if (picture.fits)
       bytes = cellPictureBytes(picture, screen.palette);
-    else  // the cursor waits on the row below the line
-      bytes = "\033[0m\033[H" + tooSmallLine(display) + "\033[2;1H";
+    else  // the cursor waits on the row below the line, where there is one
+      bytes = "\033[0m\033[H" + tooSmallLine(display) + (display.rows > 1 ? "\033[2;1H" : "");
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);
