@@ -207,7 +207,7 @@ std::size_t lastFolderSeparator(std::string_view path) {
   return path.rfind('/');
 }
 
-bool pathExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
   return host.files.count(path) != 0;
 }
 
