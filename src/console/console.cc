@@ -16,12 +16,19 @@ constexpr std::string_view lineBreak = "\r\n";
   std::exit(status);
 }
 
+// A write the system refused: the end of the program, or only of the output.
+void outputRefused(Console& console) {
+  if (!console.outputMayEnd) endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+  console.outputBroken = true;
+  console.outputLength = 0;
+}
+
 void append(Console& console, const char* data, std::size_t length) {
   if (console.outputBroken || length == 0) return;  // an empty view may carry no pointer
   if (console.outputLength + length > sizeof console.output) flushOutput(console);
+  if (console.outputBroken) return;
   if (length > sizeof console.output) {
-    if (!writeAll(console.outputFd, data, length))
-      endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+    if (!writeAll(console.outputFd, data, length)) outputRefused(console);
     return;
   }
   std::memcpy(console.output + console.outputLength, data, length);
@@ -233,8 +240,7 @@ void flushOutput(Console& console) {
   if (console.outputBroken || console.outputLength == 0) return;
   std::size_t length = console.outputLength;
   console.outputLength = 0;
-  if (!writeAll(console.outputFd, console.output, length))
-    endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+  if (!writeAll(console.outputFd, console.output, length)) outputRefused(console);
 }
 
 void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values) {

@@ -22,6 +22,9 @@ struct Console {
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
+  // A refused write ends only the output, not the program: for a terminal
+  // that shows pictures beside a dialogue whose output goes elsewhere.
+  bool outputMayEnd;
 
   // private
   char output[16384];  // output waiting for the next flush

@@ -30,6 +30,9 @@ Console* terminalConsole(Console& dialogue) {
   controllingTerminal = Console{};
   openConsole(controllingTerminal, dialogue.inputFd, stream, dialogue.errorFd);
   controllingTerminal.exitProcess = dialogue.exitProcess;
+  // The transcript is the output, and it is whole: a terminal that refuses
+  // the picture (one hung up, say) only shows no more of it.
+  controllingTerminal.outputMayEnd = true;
   return &controllingTerminal;
 }
 

@@ -96,6 +96,10 @@ void reportRefusedWrites() {}
 
 bool writeAll(int stream, const char* data, std::size_t length) {
   if (stream == controllingStream && host.controllingOpen) {
+    if (host.controllingRefuses) {
+      errno = EIO;
+      return false;
+    }
     host.controllingOutput.append(data, length);
     return true;
   }
