@@ -518,4 +518,37 @@ TEST(TerminalManners, TheCursorNeverLeavesAWindowOfFewRows) {
   }
 }
 
+// A terminal that answers the plot's questions only after the wait, while
+// Enter was typed ahead to close the plot: its answers reach the next line
+// typed, unechoed, and are dropped there; the "-1" typed after them ends
+// the program as typed. The same where they come while the plot waits.
+TEST(TerminalManners, AnswersAfterTheWaitAreDroppedWhereverTheyCome) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    bool typedAhead;  // Enter typed before the answers, with the question
+  };
+  const Case cases[] = {
+      {"sixel answers in the next line", "\033[4;480;640t\033[?2;0;640;480S\033[?62;4c", true},
+      {"a kitty reply in the next line", "\033[?25;1$y\033_Gi=31;OK\033\\\033[?62c", true},
+      {"answers in the closing line", "\033[4;480;640t\033[?62;4c", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = typeToTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    if (c.typedAhead) type(session, "\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // past the wait
+    type(session, c.answers);
+    if (!c.typedAhead) type(session, "\r");
+    ASSERT_TRUE(waitFor(session, menuPrompt(), 5000, session.seen.find("\033[c", menu)));
+    type(session, "-1\r");
+    EXPECT_EQ(finish(session), 0) << visible(session.seen.substr(menu));
+  }
+}
+
 }  // namespace

@@ -150,26 +150,127 @@ bool fillInput(Console& console) {
   return true;
 }
 
+// The terminal's replies to the questions asked when a picture takes it
+// over may come after their wait, into a line typed at the terminal: the
+// device attributes (CSI ? ... c), the window in pixels (CSI 4 ; ... t), the
+// largest sixel picture (CSI ? 2 ; ... S), a mode (CSI ? ... $ y) and the
+// graphics protocol's reply (ESC _ G ... ESC \\). No key sends any of these,
+// so they are dropped wherever they come; every other sequence (an arrow
+// key, say) is kept as typed.
+constexpr std::size_t longestReply = 128;
+
+bool isTerminalReply(std::string_view sequence) {
+  if (sequence[1] == '_') return sequence[2] == 'G';
+  std::string_view body = sequence.substr(2, sequence.size() - 3);
+  switch (sequence.back()) {
+    case 'c':
+      return body.starts_with('?');
+    case 't':
+      return body.starts_with("4;");
+    case 'S':
+      return body.starts_with("?2;");
+    case 'y':
+      return body.starts_with('?') && body.ends_with('$');
+    default:
+      return false;
+  }
+}
+
+// A line as it is taken, with an escape sequence held back while it may
+// still turn out to be a reply.
+struct LineTaking {
+  Console& console;
+  bool any;  // a character of the line was kept
+  char held[longestReply];
+  std::size_t heldLength;
+};
+
+void keep(LineTaking& taking, char c) {
+  Console& console = taking.console;
+  taking.any = true;
+  if (console.lineLength < lineCapacity) console.line[console.lineLength++] = c;
+  ++console.lineTotal;
+}
+
+// The held bytes were no reply: they are the user's.
+void release(LineTaking& taking) {
+  for (std::size_t i = 0; i < taking.heldLength; ++i) keep(taking, taking.held[i]);
+  taking.heldLength = 0;
+}
+
+void takeTyped(LineTaking& taking, char c) {
+  char* held = taking.held;
+  std::size_t& length = taking.heldLength;
+  const auto u = static_cast<unsigned char>(c);
+  const bool room = length < longestReply;
+  if (length == 0) {
+    if (c == '\033')
+      held[length++] = c;
+    else
+      keep(taking, c);
+  } else if (length == 1) {  // after ESC: a control sequence, a string, or neither
+    if (c == '[' || c == '_') {
+      held[length++] = c;
+      return;
+    }
+    release(taking);
+    takeTyped(taking, c);
+  } else if (held[1] == '[') {  // parameter and intermediate bytes, then a final byte
+    if (room && u >= 0x20 && u <= 0x3F) {
+      held[length++] = c;
+    } else if (room && u >= 0x40 && u <= 0x7E) {
+      held[length++] = c;
+      if (isTerminalReply({held, length}))
+        length = 0;
+      else
+        release(taking);
+    } else {
+      release(taking);
+      takeTyped(taking, c);
+    }
+  } else if (held[length - 1] == '\033' && c != '\\') {  // the string cut short by a sequence
+    --length;
+    release(taking);
+    held[length++] = '\033';
+    takeTyped(taking, c);
+  } else if (!room) {
+    release(taking);
+    takeTyped(taking, c);
+  } else {
+    held[length++] = c;
+    if (length >= 4 && held[length - 2] == '\033' && c == '\\') {
+      if (isTerminalReply({held, length}))
+        length = 0;
+      else
+        release(taking);
+    }
+  }
+}
+
 // Takes one line into console.line; false when no line is left.
 bool takeLine(Console& console) {
   console.lineLength = 0;
   console.lineTotal = 0;
-  bool any = false;
+  LineTaking taking{console, false, {}, 0};
   for (;;) {
-    if (console.inputStart == console.inputEnd && !fillInput(console))
-      return any;  // a last line without a line end still counts
+    if (console.inputStart == console.inputEnd && !fillInput(console)) {
+      release(taking);
+      return taking.any;  // a last line without a line end still counts
+    }
     char c = console.input[console.inputStart++];
     if (console.lineEndedByReturn) {
       console.lineEndedByReturn = false;
       if (c == '\n') continue;  // the LF of a CR LF pair
     }
     if (c == '\r' || c == '\n') {
+      release(taking);
       console.lineEndedByReturn = c == '\r';
       return true;
     }
-    any = true;
-    if (console.lineLength < lineCapacity) console.line[console.lineLength++] = c;
-    ++console.lineTotal;
+    if (console.inputIsTerminal)
+      takeTyped(taking, c);
+    else
+      keep(taking, c);
   }
 }
 
