@@ -154,7 +154,7 @@ bool fillInput(Console& console) {
 // over may come after their wait, into a line typed at the terminal: the
 // device attributes (CSI ? ... c), the window in pixels (CSI 4 ; ... t), the
 // largest sixel picture (CSI ? 2 ; ... S), a mode (CSI ? ... $ y) and the
-// graphics protocol's reply (ESC _ G ... ESC \\). No key sends any of these,
+// graphics protocol's reply (ESC _ G ... ESC \). No key sends any of these,
 // so they are dropped wherever they come; every other sequence (an arrow
 // key, say) is kept as typed.
 constexpr std::size_t longestReply = 128;
@@ -274,9 +274,9 @@ bool takeLine(Console& console) {
   }
 }
 
-// " in <name> (columns a-b): "<text>"", the columns counted from 1 and the
-// text as it stands in them; a byte that is not printable shows as \xNN,
-// so that no control character of the input reaches the terminal.
+// ` in <name> (column c): "<text>"`, or `(columns a-b)`: the columns counted
+// from 1 and the text as it stands in them, where a byte that is not
+// printable shows as \xNN, so that no control character reaches the terminal.
 void describeField(char* out, std::size_t size, std::string_view name, std::size_t first,
                    std::size_t end, std::string_view text) {
   char shown[lineCapacity * 4 + 1];

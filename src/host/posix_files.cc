@@ -41,8 +41,8 @@ bool readRegularFile(const std::string& path, std::size_t limit,
   // Only a regular file is read: a FIFO, a device (the keyboard among them),
   // a directory or a socket counts as missing. Its kind is looked at before
   // the open, which waits for a FIFO's writer where the file layer drops
-  // O_NONBLOCK (emscripten's does); the open itself still does not block,
-  // for the file may be replaced meanwhile, nor make the file our terminal.
+  // O_NONBLOCK (emscripten's does). The open still asks not to block, since
+  // the file may be replaced meanwhile, and not to become our terminal.
   if (!isRegularFile(path)) return false;
   const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   struct stat status {};
