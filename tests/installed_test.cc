@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
@@ -42,7 +43,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
 
   auto expected = newScreen();
   setVideoMode(*expected, graphicsMode);
-  ASSERT_GT(registerFonts(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
+  ASSERT_GT(registerFontFile(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
   ASSERT_GE(setFont(*expected, plotFontOptions), 0);
   setColour(*expected, 9);
   for (const PlotLabel& label : plotLabels) {

@@ -16,6 +16,7 @@
 
 #include "console/messages.h"
 #include "display/screen_display.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
@@ -33,7 +34,7 @@ int plotWithFontFile(const std::string& directory, int report) {
   auto screen = newScreen();
   ScreenDisplay display{console.get(), {}};
   setDisplayMode(display, *screen, graphicsMode);
-  int fonts = registerFonts(*screen, "helvb.fon");
+  int fonts = registerFontFile(*screen, "helvb.fon");
   showScreen(display, *screen);
   awaitClosingLine(display, *screen);
   readLine(*console, inputLine::waitLine, {});

@@ -19,10 +19,11 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/png_encoder.h"
 #include "display/screen_display.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
+#include "picture/png_encoder.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool drawLine(GraphicsScreen& screen, const std::string& line, int number) {
     if (ok) drawEllipse(screen, a, b, c, d, e);
   } else if (op == "fonts" || op == "font" || op == "text") {
     std::getline(in >> std::ws, rest);
-    if (op == "fonts") registerFonts(screen, rest.c_str());
+    if (op == "fonts") registerFontFile(screen, rest.c_str());
     if (op == "font") setFont(screen, rest);
     if (op == "text") outputText(screen, rest);
   } else if (op == "boxfont") {

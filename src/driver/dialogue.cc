@@ -3,10 +3,11 @@
 #include <array>
 
 #include "console/messages.h"
+#include "driver/font_search.h"
 #include "driver/initial_conditions.h"
+#include "driver/plot_window.h"
 #include "model/generation.h"
 #include "model/history.h"
-#include "plot/plot.h"
 
 namespace {
 
@@ -118,6 +119,16 @@ constexpr std::int32_t exitAtFirstPrompt = -1;
 
 constexpr std::int32_t generationsBetweenMenus = 10;
 
+// The plot of the first `count` generations. The font file is found and read
+// for the first plot and kept for the others.
+void plot(SimulationState& state, std::int32_t count) {
+  if (!state.dialogue.plotFontRead) {
+    registerFontFile(state.screen, plotFontFile);
+    state.dialogue.plotFontRead = true;
+  }
+  showPlotWindow(state.screen, state.display, state.console, state.population.plotHistory, count);
+}
+
 // The menu shown every ten generations.
 MenuChoice runMenu(SimulationState& state) {
   for (;;) {
@@ -129,8 +140,7 @@ MenuChoice runMenu(SimulationState& state) {
     }
     if (answer == startOver) return MenuChoice::StartOver;
     if (answer == showPlot) {
-      plotFrequency(state.screen, state.display, state.console, state.population.plotHistory,
-                    state.dialogue.generation - 1);
+      plot(state, state.dialogue.generation - 1);
     } else if (answer == newFitness) {
       changeFitness(state);
     } else {
@@ -183,7 +193,7 @@ void finishRun(SimulationState& state) {
   if (freqB == 1) writeMessage(console, message::fixation, values);
   if (freqB == 0) writeMessage(console, message::loss, values);
   readLine(console, inputLine::waitLine, {});
-  plotFrequency(state.screen, state.display, console, population.plotHistory, plotLength);
+  plot(state, plotLength);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ void throwProgramExit(int status) {
 void startInProcess(SimulationState& state, int inputFd, int outputFd, int errorFd) {
   state = SimulationState{};
   openConsole(state.console, inputFd, outputFd, errorFd);
-  state.console.exitProcess = throwProgramExit;
+  state.console.out.exitProcess = throwProgramExit;
   state.display.console = nullptr;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 #include "memory_files.h"
 
 namespace {

@@ -197,7 +197,7 @@ TEST(WindowsFileInput, CrLfEndsALineAndCtrlZIsACharacterOfAFile) {
   ASSERT_GE(output, 0);
   auto console = std::make_unique<Console>();
   openConsole(*console, input, output, output);
-  console->exitProcess = throwInputEnded;
+  console->out.exitProcess = throwInputEnded;
   EXPECT_FALSE(console->inputIsTerminal);
   FieldValue values[2] = {};
   readLine(*console, inputLine::seed, values);

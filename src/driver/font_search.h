@@ -1,11 +1,14 @@
-// Where the plot's font file is found: in the working folder, next to the
-// program, or where an installation of the program puts it.
-#ifndef VARNIX_GRAPHICS_FONT_SEARCH_H
-#define VARNIX_GRAPHICS_FONT_SEARCH_H
+// The plot's font file: where it is found (in the working folder, next to
+// the program, or where an installation of the program puts it) and read.
+#ifndef VARNIX_DRIVER_FONT_SEARCH_H
+#define VARNIX_DRIVER_FONT_SEARCH_H
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "graphics/font.h"
+#include "graphics/screen.h"
 
 // The places a font file named without a folder is looked for, in order: the
 // working folder, the program's own folder, and the installed font folder
@@ -17,5 +20,13 @@ std::vector<std::string> fontCandidates(std::string_view fileName, std::string p
 // out damaged); a FIFO, a device or a folder of that name is passed over
 // without being opened. The file name itself when none is.
 std::string findFontFile(std::string_view fileName, const std::string& programPath = {});
+
+// readFonts of the file at `path`; empty when it is not a regular file (a
+// FIFO, a device, a directory), cannot be read, or exceeds 16 MiB.
+std::vector<RasterFont> readFontFile(const char* path);
+
+// The fonts of the font file found for `fileName` registered on the screen
+// (registerFonts); the number of fonts found, 0 when there is none.
+int registerFontFile(GraphicsScreen& screen, std::string_view fileName);
 
 #endif
