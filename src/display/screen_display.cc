@@ -111,8 +111,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
     bytes = sequence::cursorHome;
     // In a window of one row the picture takes that row; the cursor stays.
-    bytes += kittyPictureBytes(encodePng(picture, screen.palette), cells,
-                               cells.rows < display.rows);
+    bytes +=
+        kittyPictureBytes(encodePng(picture, screen.palette), cells, cells.rows < display.rows);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     IndexedPicture picture =
