@@ -268,8 +268,9 @@ bool stepRemovingTheFont(Population& population, std::int32_t g) {
 TEST(PlotInDialogue, TheFontFileIsReadForTheFirstPlotAndKeptForTheNext) {
   WorkingDirectory directory(true);
   // Plots from the menus at generations 11 and 21, the font file gone between them.
-  const std::string input = "0290196\n0.5000 1000 1.0000 1.0000 1.0000 0.0000\n\n"
-                            "2\n\n4\n2\n\n-1\n";
+  const std::string input =
+      "0290196\n0.5000 1000 1.0000 1.0000 1.0000 0.0000\n\n"
+      "2\n\n4\n2\n\n-1\n";
   CapturedConsole captured = captureConsole(input);
   auto state = std::make_unique<SimulationState>();
   startInProcess(*state, captured.inputFd, captured.outputFd, captured.errorFd);

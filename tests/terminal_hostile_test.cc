@@ -137,11 +137,7 @@ TEST(HostileSurroundings, TerminalThatNeverStopsSending) {
     sending = false;
     terminal.join();
     ::fcntl(master, F_SETFL, flags);
-    Ending ending = endChild(child);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.report, "mode set, line []");
-    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
-    closeChild(child);
+    expectEndedAndGivenBack(child, 0, "mode set, line []");
   }
 }
 

@@ -23,6 +23,7 @@
 #include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
+#include "host/start.h"
 #include "picture/png_encoder.h"
 
 namespace {
@@ -88,6 +89,7 @@ bool drawLine(GraphicsScreen& screen, const std::string& line, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startHost();
   if (argc < 3) {
     std::cerr << "usage: render_scene SCENE OUTPUT.png [SCALE] | render_scene SCENE --show\n";
     return 2;

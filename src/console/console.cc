@@ -88,48 +88,29 @@ void writeRecord(ConsoleOutput& out, Record& record) {
   record.pendingBlanks = 0;
 }
 
-const char* errorCode(ConsoleError error) {
-  switch (error) {
-    case ConsoleError::InvalidInteger:
-      return "V1101";
-    case ConsoleError::IntegerOverflow:
-      return "V1102";
-    case ConsoleError::InvalidReal:
-      return "V1103";
-    case ConsoleError::OutOfRange:
-      return "V1104";
-    case ConsoleError::EndOfInput:
-      return "V1105";
-    case ConsoleError::LineTooLong:
-      return "V1106";
-    case ConsoleError::OutputRefused:
-      return "V1201";
-    case ConsoleError::None:
-      break;
-  }
-  return "V1100";
-}
+// The run-time error's code and text, by error.
+struct ErrorReport {
+  ConsoleError error;
+  const char* code;
+  const char* text;
+};
 
-const char* errorText(ConsoleError error) {
-  switch (error) {
-    case ConsoleError::InvalidInteger:
-      return "invalid integer";
-    case ConsoleError::IntegerOverflow:
-      return "integer overflow";
-    case ConsoleError::InvalidReal:
-      return "invalid real";
-    case ConsoleError::OutOfRange:
-      return "real value out of range";
-    case ConsoleError::EndOfInput:
-      return "end of input";
-    case ConsoleError::LineTooLong:
-      return "input line too long";
-    case ConsoleError::OutputRefused:
-      return "output refused by the system";
-    case ConsoleError::None:
-      break;
-  }
-  return "unknown error";
+constexpr ErrorReport errorReports[] = {
+    {ConsoleError::InvalidInteger, "V1101", "invalid integer"},
+    {ConsoleError::IntegerOverflow, "V1102", "integer overflow"},
+    {ConsoleError::InvalidReal, "V1103", "invalid real"},
+    {ConsoleError::OutOfRange, "V1104", "real value out of range"},
+    {ConsoleError::EndOfInput, "V1105", "end of input"},
+    {ConsoleError::LineTooLong, "V1106", "input line too long"},
+    {ConsoleError::OutputRefused, "V1201", "output refused by the system"},
+};
+
+constexpr ErrorReport unknownError{ConsoleError::None, "V1100", "unknown error"};
+
+const ErrorReport& errorReport(ConsoleError error) {
+  for (const ErrorReport& report : errorReports)
+    if (report.error == error) return report;
+  return unknownError;
 }
 
 // Fills the input buffer; false at the end of the input.
@@ -321,9 +302,6 @@ void openConsoleOutput(ConsoleOutput& out, int outputFd, int errorFd) {
   out.outputFd = outputFd;
   out.errorFd = errorFd;
   out.outputIsTerminal = isTerminal(outputFd);
-  // A pipe whose reader has gone and a file that may grow no further refuse
-  // the write with an error, reported as any refused write.
-  reportRefusedWrites();
 }
 
 void endOpenLine(ConsoleOutput& out) {
@@ -484,16 +462,17 @@ void endWith(ConsoleOutput& out, bool terminal, ConsoleError error, std::string_
     flushOutput(out);
   }
   // A line break, the code with the failing operation and the device, the text.
+  const ErrorReport& described = errorReport(error);
   char report[400];
   int length =
       outputFailure
           ? std::snprintf(report, sizeof report,
                           "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                          errorCode(error), errorText(error), std::strerror(systemError))
+                          described.code, described.text, std::strerror(systemError))
           : std::snprintf(report, sizeof report,
                           "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s%.*s\r\n",
-                          errorCode(error), static_cast<int>(what.size()), what.data(),
-                          errorText(error), static_cast<int>(detail.size()), detail.data());
+                          described.code, static_cast<int>(what.size()), what.data(),
+                          described.text, static_cast<int>(detail.size()), detail.data());
   if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
   writeAll(out.errorFd, report, static_cast<std::size_t>(length));
   if (!outputFailure && terminal && lineWasOpen) {

@@ -102,9 +102,4 @@ void forgetOpenLine(ConsoleOutput& output);
 // ended? Then the next readLine does not wait for the input.
 bool inputWaiting(const Console& console);
 
-// The first characters (at most lineCapacity) of the line readLine took last.
-inline std::string_view lineRead(const Console& console) {
-  return {console.line, console.lineLength};
-}
-
 #endif

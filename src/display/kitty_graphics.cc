@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/platform.h"
+
+#if !VARNIX_INT128
+#error "the picture's sizes need 128-bit integers"
+#endif
+
 static_assert(sequence::kittyQuery.find("i=31,") != std::string_view::npos &&
                   sequence::kittyDelete.find(",i=31,") != std::string_view::npos &&
                   kittyImageId == "31",
@@ -14,7 +20,7 @@ constexpr int assumedCellWidth = 1, assumedCellHeight = 2;  // when the pixels a
 
 // Products of two cell counts, a pixel count and a picture's side: up to
 // 2^16 x 2^16 x 2^26 x 2^31.
-__extension__ using Product = __int128;
+using Product = Int128;
 
 Product roundedQuotient(Product numerator, Product denominator) {
   return (2 * numerator + denominator) / (2 * denominator);
@@ -80,4 +86,3 @@ PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells
   return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
           static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
 }
-

@@ -1,7 +1,7 @@
 // The graphics screen shown in the user's terminal: the terminal taken when
-// the graphics mode is set and given back with the start-up mode, the
-// picture sent in the terminal's presentation, and sent again while the
-// line that closes it is awaited.
+// the graphics mode is set or the screen is first shown, and given back with
+// the start-up mode; the picture sent in the terminal's presentation, and
+// sent again while the line that closes it is awaited.
 #ifndef VARNIX_DISPLAY_SCREEN_DISPLAY_H
 #define VARNIX_DISPLAY_SCREEN_DISPLAY_H
 

@@ -39,10 +39,10 @@ inline constexpr std::string_view showCursor = "\033[?25h";
 inline constexpr std::string_view stringTerminator = "\033\\";  // ends a control string
 
 // The questions, each answered by the terminals that know it.
-inline constexpr std::string_view cursorQuestion = "\033[?25$p";      // is the cursor shown?
-inline constexpr std::string_view pixelSizeQuestion = "\033[14t";     // the window in pixels
+inline constexpr std::string_view cursorQuestion = "\033[?25$p";       // is the cursor shown?
+inline constexpr std::string_view pixelSizeQuestion = "\033[14t";      // the window in pixels
 inline constexpr std::string_view sixelSizeQuestion = "\033[?2;1;0S";  // the largest sixel picture
-inline constexpr std::string_view attributesQuestion = "\033[c";      // the device attributes
+inline constexpr std::string_view attributesQuestion = "\033[c";       // the device attributes
 // Asks the terminal to check a 1 x 1 picture in the kitty graphics protocol
 // without keeping it; a terminal that speaks the protocol answers "OK" to
 // our image id, 31.

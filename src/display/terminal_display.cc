@@ -147,7 +147,7 @@ bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput&
   // While the picture is shown nothing typed is echoed onto it; the line that
   // closes the plot is still read line by line. A stop or a window change is
   // noticed from now on, while the question waits too.
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
   if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {

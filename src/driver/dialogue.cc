@@ -6,6 +6,7 @@
 #include "driver/font_search.h"
 #include "driver/initial_conditions.h"
 #include "driver/plot_window.h"
+#include "model/fitness.h"
 #include "model/generation.h"
 #include "model/history.h"
 
@@ -86,18 +87,15 @@ void changeFitness(SimulationState& state) {
   writeMessage(state.console, message::newFitnessPrompt);
   Values v{};
   readLine(state.console, inputLine::newFitness, v);
-  Population& population = state.population;
-  RunParameters candidate = population.run;
-  candidate.W0 = v[inputLine::newFitnessValue::W0].real;
-  candidate.W1 = v[inputLine::newFitnessValue::W1].real;
-  candidate.W2 = v[inputLine::newFitnessValue::W2].real;
-  if (largestFitness(candidate) == 0) {
+  const Real W0 = v[inputLine::newFitnessValue::W0].real;
+  const Real W1 = v[inputLine::newFitnessValue::W1].real;
+  const Real W2 = v[inputLine::newFitnessValue::W2].real;
+  if (largestFitness(W0, W1, W2) == 0) {
     FieldValue values[] = {integerValue(illegalInput::zeroLargestFitness)};
     writeMessage(state.console, message::illegalInput, values);
     return;
   }
-  population.run = candidate;
-  normaliseFitness(population);
+  setFitness(state.population, W0, W1, W2);
 }
 
 enum class RunEnd : std::uint8_t { Finished, StartOver, Exit };

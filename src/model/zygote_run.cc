@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#if defined(__x86_64__)
+#include "base/platform.h"
+
+#if VARNIX_X86_64
 #include <cpuid.h>
 #endif
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-#if defined(__x86_64__)
+#if VARNIX_X86_64
 // The two features of x86-64-v2 that not every compiler's
 // __builtin_cpu_supports can name: CMPXCHG16B, and LAHF and SAHF in 64-bit mode.
 bool hasCmpxchg16bAndLahf() {
@@ -35,12 +37,18 @@ std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t co
                            const StateBounds& bounds, GenotypeCounts& zygotes,
                            GenotypeCounts& survivors) {
   switch (kernel) {
+#if VARNIX_X86_64
     case ZygoteKernel::Avx512:
       return formBlocksAvx512<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Avx2:
       return formBlocksAvx2<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Sse42:
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
+#else  // kernelRuns answers false for these elsewhere
+    case ZygoteKernel::Avx512:
+    case ZygoteKernel::Avx2:
+    case ZygoteKernel::Sse42:
+#endif
     case ZygoteKernel::Portable:
       break;
   }
@@ -93,7 +101,7 @@ const char* kernelName(ZygoteKernel kernel) {
 
 bool kernelRuns(ZygoteKernel kernel) {
   if (kernel == ZygoteKernel::Portable) return true;
-#if defined(__x86_64__)
+#if VARNIX_X86_64
   switch (kernel) {
     case ZygoteKernel::Sse42:  // every feature that arch=x86-64-v2 lets the compiler use
       return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse3") &&

@@ -19,7 +19,7 @@ enum class TextRole : std::uint8_t {
 struct RankedText {
   std::size_t index;  // into the screen's texts
   TextRole role;
-  bool end;           // an end of its row or column of labels
+  bool end;  // an end of its row or column of labels
 };
 
 // Every text once, most important first.
