@@ -467,8 +467,8 @@ void endWith(ConsoleOutput& out, bool terminal, ConsoleError error, std::string_
   int length =
       outputFailure
           ? std::snprintf(report, sizeof report,
-                          "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                          described.code, described.text, std::strerror(systemError))
+                          "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n", described.code,
+                          described.text, std::strerror(systemError))
           : std::snprintf(report, sizeof report,
                           "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s%.*s\r\n",
                           described.code, static_cast<int>(what.size()), what.data(),
