@@ -43,8 +43,11 @@ endforeach()
 # Programs built here run under wine: in a prefix of the build folder, made
 # on the first run, with wine's own messages off and without the .NET and
 # HTML engines whose installers a new prefix would offer.
+# A start that wine itself failed is tried once more (wine_once_more).
 find_program(VARNIX_WINE NAMES wine wine64)
 if(VARNIX_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+  set(VARNIX_WINE_COMMAND env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
       WINEDLLOVERRIDES=mscoree,mshtml= ${VARNIX_WINE})
+  set(VARNIX_WINE_ONCE_MORE ${CMAKE_CURRENT_LIST_DIR}/wine_once_more)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNIX_WINE_ONCE_MORE} ${VARNIX_WINE_COMMAND})
 endif()

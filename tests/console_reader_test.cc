@@ -111,15 +111,28 @@ struct FailureCase {
   const char* text;  // the report's last line
 };
 
+// The last line names the field that failed by the prompt's legend, the
+// columns it was read from (as many as the field took: a comma or the line
+// end stops it early) and what stood there.
 TEST(ReadLine, EveryFailureEndsTheProgramWithTheReport) {
   using namespace inputLine;
   const FailureCase cases[] = {
-      {"01-\n", &seed, "invalid integer"},
-      {"3x\n", &answer, "invalid integer"},
-      {".\n", &answer, "invalid integer"},
-      {"1.0O00\n", &newFitness, "invalid real"},
-      {"1.0000 .9 .8\n", &newFitness, "invalid real"},
-      {"9E99\n", &newFitness, "real value out of range"},
+      {"01-\n", &seed, R"(invalid integer in the seed (columns 2-3): "1-")"},
+      {"x290196\n", &seed, R"(invalid integer in the 1st digit of the seed (column 1): "x")"},
+      {"3x\n", &answer, R"(invalid integer in the answer (columns 1-2): "3x")"},
+      {".\n", &answer, R"(invalid integer in the answer (column 1): ".")"},
+      {".5000 1000 1 0.9 0.8 0\n", &frequencyData,
+       R"(invalid integer in the run option (column 1): ".")"},
+      {"0.5000 10x0 1.0000\n", &frequencyData, R"(invalid integer in N (columns 8-11): "10x0")"},
+      {"0.5000 1000 1.0000 1.0000 1.0000 0.0OOO\n", &frequencyData,
+       R"(invalid real in F (columns 33-39): " 0.0OOO")"},
+      {"1,100,2\"0,\n", &countData, R"(invalid integer in the BB count (columns 7-9): "2\"0")"},
+      {"0 100 200  1e 1.0000 1.0000 1.0000 0.0000\n", &countData,
+       R"(invalid integer in the BB count (columns 12-16): "1e 1.")"},
+      {"1.0O00\n", &newFitness, R"(invalid real in W0 (columns 1-6): "1.0O00")"},
+      {"1.0000 .9 .8\n", &newFitness, R"(invalid real in W1 (columns 8-12): ".9 .8")"},
+      {"1,1,\x1b[A\n", &newFitness, R"(invalid real in W2 (columns 5-7): "\x1B[A")"},
+      {"9E99\n", &newFitness, R"(real value out of range in W0 (columns 1-4): "9E99")"},
       {"", &answer, "end of input"},
       {"", &waitLine, "end of input"},
   };

@@ -161,19 +161,23 @@ TEST(Faults, BytesThatAreNoTextAndOtherLineEnds) {
        std::string("0\0"
                    "00000\n",
                    8),
-       runtimeErrorReport("V1101", "seed line", "invalid integer")},
+       runtimeErrorReport("V1101", "seed line",
+                          R"(invalid integer in the seed (columns 2-7): "\x0000000")")},
       {"invalid UTF-8 in the seed field",
        "\xc3\xa9"
        "000000\n",
-       runtimeErrorReport("V1101", "seed line", "invalid integer")},
+       runtimeErrorReport("V1101", "seed line",
+                          R"(invalid integer in the 1st digit of the seed (column 1): "\xC3")")},
       {"NUL in a fixed-point field",
        seedZero + "\n" +
            std::string("0.5\0"
                        "00 0010\n",
                        12),
-       runtimeErrorReport("V1103", "frequency data line", "invalid real")},
+       runtimeErrorReport("V1103", "frequency data line",
+                          R"(invalid real in q (columns 2-6): ".5\x0000")")},
       {"invalid UTF-8 in an answer", inputLines({seedZero, tenLine}) + "\xff\n",
-       runtimeErrorReport("V1101", "answer line", "invalid integer")},
+       runtimeErrorReport("V1101", "answer line",
+                          R"(invalid integer in the answer (column 1): "\xFF")")},
   };
   for (const Failing& c : failing) {
     ProgramRun run = runProgram(c.input);

@@ -3,20 +3,11 @@
 // font's licence as the font's makers give it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/program.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The version without its last part: "5.1" of "5.1.0".
 std::string majorMinor(const std::string& version) { return version.substr(0, version.rfind('.')); }

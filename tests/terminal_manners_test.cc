@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -465,6 +466,91 @@ TEST(TerminalManners, SmallWindowsGetAPictureThatFitsOrOneLine) {
     }
     std::size_t shown = session.seen.size();
     EXPECT_EQ(closeAndExit(session, shown), 0);
+  }
+}
+
+// The rows that the cursor positions "ESC [ row ; column H" and "ESC [ H" in
+// `bytes` move to.
+std::vector<int> cursorRows(std::string_view bytes) {
+  std::vector<int> rows;
+  for (std::size_t at = bytes.find("\033["); at != std::string_view::npos;
+       at = bytes.find("\033[", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[end])) != 0 || bytes[end] == ';'))
+      ++end;
+    if (end == bytes.size() || bytes[end] != 'H') continue;
+    rows.push_back(std::max(1, std::atoi(std::string(bytes.substr(at + 2, end - at - 2)).c_str())));
+  }
+  return rows;
+}
+
+// However few the rows, every picture and the line instead of one leave the
+// cursor inside the window: in the cells, sixel and kitty pictures, in a
+// window told in pixels (10 x 20 a cell) and in one that is not.
+TEST(TerminalManners, TheCursorNeverLeavesAWindowOfFewRows) {
+  struct Presentation {
+    const char* name;
+    std::string answer;  // after the window's size in pixels, when told
+  };
+  const Presentation presentations[] = {
+      {"cells", "\033[?62;22c"},
+      {"sixel", "\033[?62;4c"},
+      {"kitty", "\033_Gi=31;OK\033\\\033[?62c"},
+  };
+  for (int rows : {1, 2, 3}) {
+    for (bool pixels : {false, true}) {
+      for (const Presentation& p : presentations) {
+        SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(rows) + " rows" +
+                     (pixels ? ", in pixels" : ""));
+        PtyOptions options;
+        options.exactOutput = true;
+        options.columns = 40;
+        options.rows = static_cast<unsigned short>(rows);
+        PtySession session = startUnderPty(options);
+        std::size_t menu = typeToTheMenu(session);
+        std::string answer = pixels ? "\033[4;" + std::to_string(20 * rows) + ";400t" : "";
+        type(session, "2\r");
+        ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+        type(session, answer + p.answer);
+        EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+        for (int row : cursorRows(std::string_view(session.seen).substr(menu)))
+          EXPECT_LE(row, rows) << visible(session.seen.substr(menu, 600));
+      }
+    }
+  }
+}
+
+// A terminal that answers the plot's questions only after the wait, while
+// Enter was typed ahead to close the plot: its answers reach the next line
+// typed, unechoed, and are dropped there; the "-1" typed after them ends
+// the program as typed. The same where they come while the plot waits.
+TEST(TerminalManners, AnswersAfterTheWaitAreDroppedWhereverTheyCome) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    bool typedAhead;  // Enter typed before the answers, with the question
+  };
+  const Case cases[] = {
+      {"sixel answers in the next line", "\033[4;480;640t\033[?2;0;640;480S\033[?62;4c", true},
+      {"a kitty reply in the next line", "\033[?25;1$y\033_Gi=31;OK\033\\\033[?62c", true},
+      {"answers in the closing line", "\033[4;480;640t\033[?62;4c", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyOptions options;
+    options.exactOutput = true;
+    PtySession session = startUnderPty(options);
+    std::size_t menu = typeToTheMenu(session);
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
+    if (c.typedAhead) type(session, "\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // past the wait
+    type(session, c.answers);
+    if (!c.typedAhead) type(session, "\r");
+    ASSERT_TRUE(waitFor(session, menuPrompt(), 5000, session.seen.find("\033[c", menu)));
+    type(session, "-1\r");
+    EXPECT_EQ(finish(session), 0) << visible(session.seen.substr(menu));
   }
 }
 

@@ -123,7 +123,8 @@ TEST(Terminal, FailedReadsEndWithTheReportAndAnExtraLineBreak) {
       {std::string(131, '0') + "\r",
        runtimeErrorReport("V1106", "seed line", "input line too long")},
       {"\x04", endOfInputReport("seed line")},
-      {"0x\r", runtimeErrorReport("V1101", "seed line", "invalid integer")},
+      {"0x\r",
+       runtimeErrorReport("V1101", "seed line", R"(invalid integer in the seed (column 2): "x")")},
   };
   for (const Case& c : cases) {
     PtySession session = startUnderPty({}, true);

@@ -17,14 +17,21 @@ constexpr std::string_view lineBreak = "\r\n";
 }
 
 [[noreturn]] void endWith(ConsoleOutput& out, bool terminal, ConsoleError error,
-                          std::string_view what, bool lineWasOpen);
+                          std::string_view what, bool lineWasOpen, std::string_view detail);
+
+// A write the system refused: the end of the program, or only of the output.
+void outputRefused(ConsoleOutput& out) {
+  if (!out.outputMayEnd) endWith(out, false, ConsoleError::OutputRefused, {}, false, {});
+  out.outputBroken = true;
+  out.outputLength = 0;
+}
 
 void append(ConsoleOutput& out, const char* data, std::size_t length) {
   if (out.outputBroken || length == 0) return;  // an empty view may carry no pointer
   if (out.outputLength + length > sizeof out.output) flushOutput(out);
+  if (out.outputBroken) return;
   if (length > sizeof out.output) {
-    if (!writeAll(out.outputFd, data, length))
-      endWith(out, false, ConsoleError::OutputRefused, {}, false);
+    if (!writeAll(out.outputFd, data, length)) outputRefused(out);
     return;
   }
   std::memcpy(out.output + out.outputLength, data, length);
@@ -127,27 +134,156 @@ bool fillInput(Console& console) {
   return true;
 }
 
+// The terminal's replies to the questions asked when a picture takes it
+// over may come after their wait, into a line typed at the terminal: the
+// device attributes (CSI ? ... c), the window in pixels (CSI 4 ; ... t), the
+// largest sixel picture (CSI ? 2 ; ... S), a mode (CSI ? ... $ y) and the
+// graphics protocol's reply (ESC _ G ... ESC \). No key sends any of these,
+// so they are dropped wherever they come; every other sequence (an arrow
+// key, say) is kept as typed.
+constexpr std::size_t longestReply = 128;
+
+bool isTerminalReply(std::string_view sequence) {
+  if (sequence[1] == '_') return sequence[2] == 'G';
+  std::string_view body = sequence.substr(2, sequence.size() - 3);
+  switch (sequence.back()) {
+    case 'c':
+      return body.starts_with('?');
+    case 't':
+      return body.starts_with("4;");
+    case 'S':
+      return body.starts_with("?2;");
+    case 'y':
+      return body.starts_with('?') && body.ends_with('$');
+    default:
+      return false;
+  }
+}
+
+// A line as it is taken, with an escape sequence held back while it may
+// still turn out to be a reply.
+struct LineTaking {
+  Console& console;
+  bool any;  // a character of the line was kept
+  char held[longestReply];
+  std::size_t heldLength;
+};
+
+void keep(LineTaking& taking, char c) {
+  Console& console = taking.console;
+  taking.any = true;
+  if (console.lineLength < lineCapacity) console.line[console.lineLength++] = c;
+  ++console.lineTotal;
+}
+
+// The held bytes were no reply: they are the user's.
+void release(LineTaking& taking) {
+  for (std::size_t i = 0; i < taking.heldLength; ++i) keep(taking, taking.held[i]);
+  taking.heldLength = 0;
+}
+
+void takeTyped(LineTaking& taking, char c) {
+  char* held = taking.held;
+  std::size_t& length = taking.heldLength;
+  const auto u = static_cast<unsigned char>(c);
+  const bool room = length < longestReply;
+  if (length == 0) {
+    if (c == '\033')
+      held[length++] = c;
+    else
+      keep(taking, c);
+  } else if (length == 1) {  // after ESC: a control sequence, a string, or neither
+    if (c == '[' || c == '_') {
+      held[length++] = c;
+      return;
+    }
+    release(taking);
+    takeTyped(taking, c);
+  } else if (held[1] == '[') {  // parameter and intermediate bytes, then a final byte
+    if (room && u >= 0x20 && u <= 0x3F) {
+      held[length++] = c;
+    } else if (room && u >= 0x40 && u <= 0x7E) {
+      held[length++] = c;
+      if (isTerminalReply({held, length}))
+        length = 0;
+      else
+        release(taking);
+    } else {
+      release(taking);
+      takeTyped(taking, c);
+    }
+  } else if (held[length - 1] == '\033' && c != '\\') {  // the string cut short by a sequence
+    --length;
+    release(taking);
+    held[length++] = '\033';
+    takeTyped(taking, c);
+  } else if (!room) {
+    release(taking);
+    takeTyped(taking, c);
+  } else {
+    held[length++] = c;
+    if (length >= 4 && held[length - 2] == '\033' && c == '\\') {
+      if (isTerminalReply({held, length}))
+        length = 0;
+      else
+        release(taking);
+    }
+  }
+}
+
 // Takes one line into console.line; false when no line is left.
 bool takeLine(Console& console) {
   console.lineLength = 0;
   console.lineTotal = 0;
-  bool any = false;
+  LineTaking taking{console, false, {}, 0};
   for (;;) {
-    if (console.inputStart == console.inputEnd && !fillInput(console))
-      return any;  // a last line without a line end still counts
+    if (console.inputStart == console.inputEnd && !fillInput(console)) {
+      release(taking);
+      return taking.any;  // a last line without a line end still counts
+    }
     char c = console.input[console.inputStart++];
     if (console.lineEndedByReturn) {
       console.lineEndedByReturn = false;
       if (c == '\n') continue;  // the LF of a CR LF pair
     }
     if (c == '\r' || c == '\n') {
+      release(taking);
       console.lineEndedByReturn = c == '\r';
       return true;
     }
-    any = true;
-    if (console.lineLength < lineCapacity) console.line[console.lineLength++] = c;
-    ++console.lineTotal;
+    if (console.inputIsTerminal)
+      takeTyped(taking, c);
+    else
+      keep(taking, c);
   }
+}
+
+// ` in <name> (column c): "<text>"`, or `(columns a-b)`: the columns counted
+// from 1 and the text as it stands in them, where a byte that is not
+// printable shows as \xNN, so that no control character reaches the terminal.
+void describeField(char* out, std::size_t size, std::string_view name, std::size_t first,
+                   std::size_t end, std::string_view text) {
+  char shown[lineCapacity * 4 + 1];
+  std::size_t length = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') {
+      shown[length++] = c;
+    } else if (c == '"' || c == '\\') {
+      shown[length++] = '\\';
+      shown[length++] = c;
+    } else {
+      length += static_cast<std::size_t>(
+          std::snprintf(shown + length, sizeof shown - length, "\\x%02X", u));
+    }
+  }
+  const int from = static_cast<int>(first) + 1, to = static_cast<int>(end);
+  if (from == to)
+    std::snprintf(out, size, " in %.*s (column %d): \"%.*s\"", static_cast<int>(name.size()),
+                  name.data(), from, static_cast<int>(length), shown);
+  else
+    std::snprintf(out, size, " in %.*s (columns %d-%d): \"%.*s\"", static_cast<int>(name.size()),
+                  name.data(), from, to, static_cast<int>(length), shown);
 }
 
 }  // namespace
@@ -190,8 +326,7 @@ void flushOutput(ConsoleOutput& out) {
   if (out.outputBroken || out.outputLength == 0) return;
   std::size_t length = out.outputLength;
   out.outputLength = 0;
-  if (!writeAll(out.outputFd, out.output, length))
-    endWith(out, false, ConsoleError::OutputRefused, {}, false);
+  if (!writeAll(out.outputFd, out.output, length)) outputRefused(out);
 }
 
 void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values) {
@@ -261,9 +396,12 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
     if (element.kind != ElementKind::Integer && element.kind != ElementKind::Fixed) continue;
     char text[lineCapacity];
     std::size_t textLength = 0;
+    const std::size_t first = cursor;
+    std::size_t end = cursor;  // the field's columns are first .. end - 1
     for (std::size_t taken = 0; taken < width && cursor < console.lineLength; ++taken) {
       char c = console.line[cursor++];
       if (c == ',') break;  // a comma is taken and ends the field
+      end = cursor;
       if (c != ' ' && c != '\t') text[textLength++] = c;
     }
     std::string_view fieldText{text, textLength};
@@ -271,8 +409,15 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
     ConsoleError error = element.kind == ElementKind::Integer
                              ? parseInteger(fieldText, value.integer)
                              : parseFixed(fieldText, element.decimals, value.real);
-    if (error != ConsoleError::None) endWithRuntimeError(console, error, layout.name, lineWasOpen);
-    if (next < values.size()) values[next++] = value;
+    if (error != ConsoleError::None) {
+      char detail[200];
+      describeField(detail, sizeof detail,
+                    next < layout.valueNames.size() ? layout.valueNames[next] : "a field", first,
+                    end, {console.line + first, end - first});
+      endWithRuntimeError(console, error, layout.name, lineWasOpen, detail);
+    }
+    if (next < values.size()) values[next] = value;
+    ++next;
   }
   if (terminal) console.out.openLine = false;  // the echo of Enter ended the line
 }
@@ -299,15 +444,15 @@ void stopProgram(Console& console) {
 }
 
 void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
-                         bool lineWasOpen) {
-  endWith(console.out, bothTerminal(console), error, what, lineWasOpen);
+                         bool lineWasOpen, std::string_view detail) {
+  endWith(console.out, bothTerminal(console), error, what, lineWasOpen, detail);
 }
 
 namespace {
 
 // The run-time error report; `terminal`: input and output are both the terminal.
 void endWith(ConsoleOutput& out, bool terminal, ConsoleError error, std::string_view what,
-             bool lineWasOpen) {
+             bool lineWasOpen, std::string_view detail) {
   int systemError = errno;
   bool outputFailure = error == ConsoleError::OutputRefused;
   if (outputFailure) {
@@ -319,14 +464,15 @@ void endWith(ConsoleOutput& out, bool terminal, ConsoleError error, std::string_
   // A line break, the code with the failing operation and the device, the text.
   const ErrorReport& described = errorReport(error);
   char report[400];
-  int length = outputFailure
-                   ? std::snprintf(report, sizeof report,
-                                   "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                                   described.code, described.text, std::strerror(systemError))
-                   : std::snprintf(report, sizeof report,
-                                   "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
-                                   described.code, static_cast<int>(what.size()), what.data(),
-                                   described.text);
+  int length =
+      outputFailure
+          ? std::snprintf(report, sizeof report,
+                          "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n", described.code,
+                          described.text, std::strerror(systemError))
+          : std::snprintf(report, sizeof report,
+                          "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s%.*s\r\n",
+                          described.code, static_cast<int>(what.size()), what.data(),
+                          described.text, static_cast<int>(detail.size()), detail.data());
   if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
   writeAll(out.errorFd, report, static_cast<std::size_t>(length));
   if (!outputFailure && terminal && lineWasOpen) {

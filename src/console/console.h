@@ -23,6 +23,9 @@ struct ConsoleOutput {
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
+  // A refused write ends only the output, not the program: for a terminal
+  // that shows pictures beside a dialogue whose output goes elsewhere.
+  bool outputMayEnd;
 
   // private
   char output[16384];  // output waiting for the next flush
@@ -66,9 +69,10 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
 // Writes the stop message and ends the program with status 0.
 [[noreturn]] void stopProgram(Console& console);
 
-// Writes the run-time error report on standard error and ends with status 1.
+// Writes the run-time error report on standard error and ends with status 1;
+// `detail` follows the error's text on its line (the field that failed).
 [[noreturn]] void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
-                                      bool lineWasOpen);
+                                      bool lineWasOpen, std::string_view detail = {});
 
 // Raw output for the display, through the same buffer and checks.
 void writeBytes(ConsoleOutput& output, std::string_view bytes);

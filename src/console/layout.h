@@ -73,10 +73,12 @@ constexpr ElementKind valueKind(Layout layout, std::size_t position) {
   return ElementKind::Literal;
 }
 
-// An input line: its fields and the name that a run-time error report gives it.
+// An input line: its fields, the name that a run-time error report gives it,
+// and what the report calls each of its values, as the prompt's legend does.
 struct InputLayout {
   std::string_view name;
   Layout fields;
+  std::span<const std::string_view> valueNames;
 };
 
 #endif

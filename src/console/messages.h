@@ -137,11 +137,12 @@ inline constexpr Layout extinction{extinctionElements};
 namespace inputLine {
 
 inline constexpr LayoutElement seedFields[] = {integerField(1), integerField(6)};
-inline constexpr InputLayout seed{"seed line", seedFields};
+inline constexpr std::string_view seedNames[] = {"the 1st digit of the seed", "the seed"};
+inline constexpr InputLayout seed{"seed line", seedFields, seedNames};
 namespace seedValue {
 inline constexpr std::size_t entryMode = 0, seed = 1;
 }
-static_assert(valueCount(seedFields) == 2 &&
+static_assert(valueCount(seedFields) == 2 && std::size(seedNames) == 2 &&
               valueKind(seedFields, seedValue::entryMode) == ElementKind::Integer &&
               valueKind(seedFields, seedValue::seed) == ElementKind::Integer);
 
@@ -149,11 +150,15 @@ inline constexpr LayoutElement frequencyDataFields[] = {
     integerField(1), fixedField(5, 4), skip(1), integerField(4),
     fixedField(7, 4), fixedField(7, 4), fixedField(7, 4), fixedField(7, 4),
 };
-inline constexpr InputLayout frequencyData{"frequency data line", frequencyDataFields};
+inline constexpr std::string_view frequencyDataNames[] = {
+    "the run option", "q", "N", "W0", "W1", "W2", "F",
+};
+inline constexpr InputLayout frequencyData{"frequency data line", frequencyDataFields,
+                                           frequencyDataNames};
 namespace frequencyValue {
 inline constexpr std::size_t runOption = 0, q = 1, N = 2, W0 = 3, W1 = 4, W2 = 5, F = 6;
 }
-static_assert(valueCount(frequencyDataFields) == 7 &&
+static_assert(valueCount(frequencyDataFields) == 7 && std::size(frequencyDataNames) == 7 &&
               valueKind(frequencyDataFields, frequencyValue::runOption) == ElementKind::Integer &&
               valueKind(frequencyDataFields, frequencyValue::q) == ElementKind::Fixed &&
               valueKind(frequencyDataFields, frequencyValue::N) == ElementKind::Integer &&
@@ -166,11 +171,14 @@ inline constexpr LayoutElement countDataFields[] = {
     integerField(1), integerField(5), integerField(5), integerField(5),
     fixedField(7, 4), fixedField(7, 4), fixedField(7, 4), fixedField(7, 4),
 };
-inline constexpr InputLayout countData{"count data line", countDataFields};
+inline constexpr std::string_view countDataNames[] = {
+    "the run option", "the AA count", "the AB count", "the BB count", "W0", "W1", "W2", "F",
+};
+inline constexpr InputLayout countData{"count data line", countDataFields, countDataNames};
 namespace countValue {
 inline constexpr std::size_t runOption = 0, aa = 1, ab = 2, bb = 3, W0 = 4, W1 = 5, W2 = 6, F = 7;
 }
-static_assert(valueCount(countDataFields) == 8 &&
+static_assert(valueCount(countDataFields) == 8 && std::size(countDataNames) == 8 &&
               valueKind(countDataFields, countValue::runOption) == ElementKind::Integer &&
               valueKind(countDataFields, countValue::aa) == ElementKind::Integer &&
               valueKind(countDataFields, countValue::ab) == ElementKind::Integer &&
@@ -181,22 +189,25 @@ static_assert(valueCount(countDataFields) == 8 &&
               valueKind(countDataFields, countValue::F) == ElementKind::Fixed);
 
 inline constexpr LayoutElement answerFields[] = {integerField(2)};
-inline constexpr InputLayout answer{"answer line", answerFields};
-static_assert(valueCount(answerFields) == 1 && valueKind(answerFields, 0) == ElementKind::Integer);
+inline constexpr std::string_view answerNames[] = {"the answer"};
+inline constexpr InputLayout answer{"answer line", answerFields, answerNames};
+static_assert(valueCount(answerFields) == 1 && std::size(answerNames) == 1 &&
+              valueKind(answerFields, 0) == ElementKind::Integer);
 
 inline constexpr LayoutElement newFitnessFields[] = {
     fixedField(7, 4), fixedField(7, 4), fixedField(7, 4),
 };
-inline constexpr InputLayout newFitness{"new-fitness line", newFitnessFields};
+inline constexpr std::string_view newFitnessNames[] = {"W0", "W1", "W2"};
+inline constexpr InputLayout newFitness{"new-fitness line", newFitnessFields, newFitnessNames};
 namespace newFitnessValue {
 inline constexpr std::size_t W0 = 0, W1 = 1, W2 = 2;
 }
-static_assert(valueCount(newFitnessFields) == 3 &&
+static_assert(valueCount(newFitnessFields) == 3 && std::size(newFitnessNames) == 3 &&
               valueKind(newFitnessFields, newFitnessValue::W0) == ElementKind::Fixed &&
               valueKind(newFitnessFields, newFitnessValue::W1) == ElementKind::Fixed &&
               valueKind(newFitnessFields, newFitnessValue::W2) == ElementKind::Fixed);
 
-inline constexpr InputLayout waitLine{"wait line", {}};
+inline constexpr InputLayout waitLine{"wait line", {}, {}};
 
 }  // namespace inputLine
 

@@ -27,6 +27,9 @@ ConsoleOutput* terminalConsole(ScreenDisplay& display) {
   controlling = ConsoleOutput{};
   openConsoleOutput(controlling, stream, dialogue.out.errorFd);
   controlling.exitProcess = dialogue.out.exitProcess;
+  // The transcript is the output, and it is whole: a terminal that refuses
+  // the picture (one hung up, say) only shows no more of it.
+  controlling.outputMayEnd = true;
   return &controlling;
 }
 
@@ -114,8 +117,9 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
   if (display.presentation == Presentation::Kitty) {
     KittyPicture shown = fitKittyPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;
+    // In a window of one row the picture takes that row; the cursor stays.
     bytes += kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
-                               shown.cells, shown.scaled);
+                               shown.cells, shown.scaled, shown.cells.rows < display.rows);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
@@ -132,9 +136,10 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     CellPicture picture = composeCellPicture(screen, cells.width, cells.height, glyphs, markColour);
     if (picture.fits)
       bytes = cellPictureBytes(picture, screen.palette);
-    else  // the cursor waits on the row below the line
+    else  // the cursor waits on the row below the line, where there is one
       bytes = std::string(sequence::resetAttributes) + std::string(sequence::cursorHome) +
-              tooSmallLine(display) + std::string(sequence::secondRowStart);
+              tooSmallLine(display) +
+              std::string(display.rows > 1 ? sequence::secondRowStart : std::string_view{});
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

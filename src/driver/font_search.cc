@@ -37,7 +37,7 @@ std::vector<std::string> fontCandidates(std::string_view fileName, std::string p
 
 std::string findFontFile(std::string_view fileName, const std::string& programPath) {
   for (const std::string& candidate : fontCandidates(fileName, programPath))
-    if (pathExists(candidate)) return candidate;
+    if (isRegularFile(candidate)) return candidate;
   return std::string(fileName);
 }
 

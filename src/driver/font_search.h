@@ -16,8 +16,9 @@
 // `programPath` is the program's file; empty: that of the running process.
 std::vector<std::string> fontCandidates(std::string_view fileName, std::string programPath = {});
 
-// The first of the candidates that exists (even one that turns out damaged);
-// the file name itself when none does.
+// The first of the candidates that is a regular file (even one that turns
+// out damaged); a FIFO, a device or a folder of that name is passed over
+// without being opened. The file name itself when none is.
 std::string findFontFile(std::string_view fileName, const std::string& programPath = {});
 
 // readFonts of the file at `path`; empty when it is not a regular file (a

@@ -15,8 +15,9 @@ std::string programPath();
 // The position of the last folder separator in `path`, or npos.
 std::size_t lastFolderSeparator(std::string_view path);
 
-// Does anything (a file, a folder, a device) exist at `path`?
-bool pathExists(const std::string& path);
+// Is there a regular file at `path`? Only its kind is looked at: nothing is
+// opened, so a FIFO, a device or a folder there is told apart without waiting.
+bool isRegularFile(const std::string& path);
 
 // The whole content of the regular file at `path`, at most `limit` bytes.
 // False for anything else: a missing or unreadable file, a FIFO, a device,

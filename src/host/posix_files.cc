@@ -26,17 +26,20 @@ std::size_t lastFolderSeparator(std::string_view path) {
   return path.rfind('/');
 }
 
-bool pathExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool readRegularFile(const std::string& path, std::size_t limit,
                      std::vector<std::uint8_t>& content) {
   content.clear();
-  // Opened without blocking, for a FIFO would wait for a writer, and without
-  // becoming our terminal; only a regular file is read: a FIFO, a device
-  // (the keyboard among them), a directory or a socket counts as missing.
+  // Only a regular file is read: a FIFO, a device (the keyboard among them),
+  // a directory or a socket counts as missing. Its kind is looked at before
+  // the open, which waits for a FIFO's writer where the file layer drops
+  // O_NONBLOCK (emscripten's does). The open still asks not to block, since
+  // the file may be replaced meanwhile, and not to become our terminal.
+  if (!isRegularFile(path)) return false;
   const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   struct stat status {};
   if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;

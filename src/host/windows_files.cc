@@ -64,9 +64,12 @@ std::size_t lastFolderSeparator(std::string_view path) {
   return path.find_last_of("\\/");
 }
 
-bool pathExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
   std::wstring wide = wideOf(path);
-  return !wide.empty() && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (wide.empty()) return false;
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 bool readRegularFile(const std::string& path, std::size_t limit,

@@ -18,7 +18,8 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool scaledToCells) {
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool scaledToCells,
+                              bool rowBelow) {
   std::string encoded = base64(png);
   std::string out;
   std::size_t at = 0;
@@ -41,6 +42,6 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool sc
     out += "\033\\";
     at += length;
   } while (at < encoded.size());
-  out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
+  if (rowBelow) out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
   return out;
 }

@@ -24,13 +24,15 @@ bool isDigit(char c) {
 }
 
 // Every line until the input ends or a line fails: either way the program
-// ends with status 1 and the report, and the output holds nothing.
-void readEveryLine(const InputLayout& layout) {
+// ends with status 1 and the report, and the output holds nothing. Read as
+// typed at a terminal, a terminal's late replies are dropped from the lines.
+void readEveryLine(const InputLayout& layout, bool terminal) {
   MemoryFiles& files = memoryFiles();
   rewindInput(files);
   static Console console;
   console = Console{};
   openMemoryConsole(console, files);
+  console.inputIsTerminal = terminal;
   FieldValue values[8];
   int status = -1;
   try {
@@ -128,7 +130,8 @@ void checkFixed(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   loadInput(memoryFiles(), data, size);
-  for (const InputLayout* layout : layouts) readEveryLine(*layout);
+  for (const InputLayout* layout : layouts)
+    for (bool terminal : {false, true}) readEveryLine(*layout, terminal);
   std::string_view text{reinterpret_cast<const char*>(data), size};
   checkInteger(text);
   checkFixed(text);

@@ -44,6 +44,12 @@ Reading readAnswers(const std::vector<TimedBytes>& input, bool terminal, int lin
   return reading;
 }
 
+// What a terminal answers to the questions a picture asks, when the answers
+// come after their wait: the mode of the cursor, the window in pixels, the
+// largest sixel picture, the graphics protocol's reply, the attributes.
+const std::string lateReplies =
+    "\033[?25;1$y\033[4;800;1000t\033[?2;0;1000;800S\033_Gi=31;OK\033\\\033[?62;4;22c";
+
 TEST(MemoryConsole, LinesHoweverTheBytesArrive) {
   struct Case {
     const char* what;
@@ -60,6 +66,19 @@ TEST(MemoryConsole, LinesHoweverTheBytesArrive) {
       {"a last line without its end", {{0, "8\n9"}}, false, {8, 9}},
       {"130 characters on a terminal", {{0, "11" + std::string(128, ' ') + "\n"}}, true, {11}},
       {"longer lines from a file", {{0, tooLong + "\n3\n"}}, false, {0, 3}},
+      // A terminal's late replies are dropped wherever they come in a line;
+      // what was typed around them is kept.
+      {"replies before the line", {{0, lateReplies + "-1\n"}}, true, {-1}},
+      {"replies inside the line", {{0, "1" + lateReplies + "2\n"}}, true, {12}},
+      {"replies alone make an empty line", {{0, lateReplies + "\n4\n"}}, true, {0, 4}},
+      {"a reply in pieces",
+       {{0, "\033[?2"}, {5, ";0;640;480S"}, {7, "\033_G"}, {9, "OK\033\\3\n"}},
+       true,
+       {3}},
+      {"replies do not count toward 130 characters",
+       {{0, lateReplies + "11" + std::string(128, ' ') + "\n"}},
+       true,
+       {11}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,12 +96,35 @@ TEST(MemoryConsole, ATerminalLineThatCannotBeReadEndsTheProgram) {
     const char* report;
   };
   const Case cases[] = {
-      {"nothing typed", {}, true,
+      {"nothing typed",
+       {},
+       true,
        "\r\nrun-time error V1105: reading the answer line from stdin\r\nend of input\r\n"},
-      {"a line too long", {{0, std::string(131, '1') + "\n"}}, true,
+      {"a line too long",
+       {{0, std::string(131, '1') + "\n"}},
+       true,
        "\r\nrun-time error V1106: reading the answer line from stdin\r\ninput line too long\r\n"},
-      {"Ctrl-Z ends the input", {{0, "1\x1a\n"}}, true,
+      {"Ctrl-Z ends the input",
+       {{0, "1\x1a\n"}},
+       true,
        "\r\nrun-time error V1105: reading the answer line from stdin\r\nend of input\r\n"},
+      // Only replies are dropped: a key's sequence is the user's, and so is a
+      // string cut short; from a file every byte is read as it stands.
+      {"an arrow key",
+       {{0, "\033[A1\n"}},
+       true,
+       "\r\nrun-time error V1101: reading the answer line from stdin\r\n"
+       "invalid integer in the answer (columns 1-2): \"\\x1B[\"\r\n"},
+      {"a string cut short by a reply",
+       {{0, "\033_" + lateReplies + "\n"}},
+       true,
+       "\r\nrun-time error V1101: reading the answer line from stdin\r\n"
+       "invalid integer in the answer (columns 1-2): \"\\x1B_\"\r\n"},
+      {"a reply in a file",
+       {{0, "\033[?62c7\n"}},
+       false,
+       "\r\nrun-time error V1101: reading the answer line from stdin\r\n"
+       "invalid integer in the answer (columns 1-2): \"\\x1B[\"\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "display/screen_display.h"
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
@@ -192,6 +193,36 @@ TEST(ScreenDisplay, WithTheOutputElsewhereThePictureGoesToTheControllingTerminal
     EXPECT_NE(host.controllingOutput.find("\033P"), std::string::npos);  // the sixel picture
     EXPECT_EQ(host.modeLog.back(), "given back");
   }
+}
+
+// A controlling terminal that refuses the picture (hung up, with the hang-up
+// signal ignored) leaves the transcript whole: no report of a refused output,
+// and the dialogue goes on, on its own output, without pictures.
+TEST(ScreenDisplay, AControllingTerminalThatRefusesThePictureEndsNothing) {
+  resetMemoryHost();
+  MemoryHost& host = memoryHost();
+  host.terminal[1] = false;
+  host.controllingRefuses = true;
+  host.input = {{20, "\n"}, {600, "\n"}, {1200, "7\n"}};
+  auto console = openMemoryConsole();
+  auto screen = std::make_unique<GraphicsScreen>();
+  ScreenDisplay display{console.get(), {}};
+  for (int plot = 0; plot < 2; ++plot) {
+    writeBytes(*console, "dialogue ");
+    setDisplayMode(display, *screen, graphicsMode);
+    showScreen(display, *screen);
+    awaitClosingLine(display, *screen);
+    readLine(*console, inputLine::waitLine, {});
+    setDisplayMode(display, *screen, startupMode);
+  }
+  FieldValue answer{};
+  readLine(*console, inputLine::answer, {&answer, 1});
+  flushOutput(*console);
+  EXPECT_EQ(answer.integer, 7);
+  EXPECT_EQ(host.output[1], "dialogue dialogue ");
+  EXPECT_EQ(host.output[2], "");
+  EXPECT_EQ(host.controllingOutput, "");
+  EXPECT_FALSE(host.controllingOpen);
 }
 
 // A host that takes the plots shown (the web page's) gets each as it is shown:

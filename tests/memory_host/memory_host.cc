@@ -98,6 +98,10 @@ void closeStream(int stream) {
 
 bool writeAll(int stream, const char* data, std::size_t length) {
   if (stream == controllingStream && host.controllingOpen) {
+    if (host.controllingRefuses) {
+      errno = EIO;
+      return false;
+    }
     host.controllingOutput.append(data, length);
     return true;
   }
@@ -213,7 +217,7 @@ std::size_t lastFolderSeparator(std::string_view path) {
   return path.rfind('/');
 }
 
-bool pathExists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
   return host.files.count(path) != 0;
 }
 

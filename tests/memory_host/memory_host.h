@@ -44,6 +44,7 @@ struct MemoryHost {
   std::size_t inputTaken;  // of the next entry's bytes
   std::string output[3];   // what was written to each stream
   bool refusesOutput;      // every write to stream 1 is refused
+  bool controllingRefuses;  // every write to the controlling terminal is refused (hung up)
 
   int nowMs;
   WindowSize window;

@@ -103,4 +103,7 @@ bool sameModes(const termios& a, const termios& b);
 // A fresh empty directory under the system's temporary directory.
 std::string makeTemporaryDirectory();
 
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string fileText(const std::string& path);
+
 #endif

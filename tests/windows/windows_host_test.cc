@@ -252,7 +252,7 @@ TEST(WindowsPaths, TheProgramIsFoundWhereItIs) {
   const std::string path = programPath();
   ASSERT_NE(lastFolderSeparator(path), std::string::npos) << path;
   EXPECT_EQ(path.substr(lastFolderSeparator(path) + 1), "varnix_windows_tests.exe");
-  EXPECT_TRUE(pathExists(path));
+  EXPECT_TRUE(isRegularFile(path));
 }
 
 // A folder named in several scripts, holding the font where an installation
@@ -271,7 +271,7 @@ TEST(WindowsPaths, FilesInAFolderBeyondAscii) {
   const std::u8string binName = (root / "bin").u8string();
   const std::string bin(binName.begin(), binName.end());
   const std::string font = bin + "\\" + "../share/varnix" + "/" + "helvb.fon";
-  EXPECT_TRUE(pathExists(font)) << font;
+  EXPECT_TRUE(isRegularFile(font)) << font;
   std::vector<std::uint8_t> read;
   ASSERT_TRUE(readRegularFile(font, 1024, read)) << font;
   EXPECT_EQ(std::string(read.begin(), read.end()), content);
@@ -280,9 +280,9 @@ TEST(WindowsPaths, FilesInAFolderBeyondAscii) {
   EXPECT_TRUE(read.empty());
   EXPECT_TRUE(readRegularFile(font, content.size(), read)) << "as large as the limit";
   EXPECT_FALSE(readRegularFile(bin, 1024, read)) << "a folder";
-  EXPECT_TRUE(pathExists(bin)) << "a folder exists";
+  EXPECT_FALSE(isRegularFile(bin)) << "a folder is no regular file";
   EXPECT_FALSE(readRegularFile(bin + "\\helvb.fon", 1024, read)) << "missing";
-  EXPECT_FALSE(pathExists(bin + "\\helvb.fon"));
+  EXPECT_FALSE(isRegularFile(bin + "\\helvb.fon"));
   EXPECT_FALSE(readRegularFile("NUL", 1024, read)) << "a device";
   EXPECT_FALSE(readRegularFile(std::string(bin + "\\\xff.fon"), 1024, read)) << "no UTF-8";
   std::filesystem::remove_all(root);
