@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <xlocale.h>  // locale_t, newlocale and nl_langinfo_l
+#endif
 
 #include <cerrno>
 #include <csignal>
