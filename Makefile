@@ -14,7 +14,7 @@ PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
 # Debian package's uses the system's shared one, as Debian's packages do.
 LINKING := -DVARNIX_STATIC_RUNTIME=ON
 
-.PHONY: run test build program install package windows macos macos-toolchain web bench clean
+.PHONY: run test build program install uninstall package windows macos macos-toolchain web bench clean
 
 build:
 	cmake -S . -B $(BUILD) $(EVERY_PART) $(LINKING) $(CMAKE_FLAGS)
@@ -34,9 +34,15 @@ run: program
 
 # The program, its font, its manual page, and its README, copyright file and
 # changelog under $(PREFIX) (bin/, share/varnix/, share/man/man1/,
-# share/doc/varnix/).
+# share/doc/varnix/); where the shell or man would not find the program or
+# the manual there, it says where they went.
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/install_notice.cmake
+
+# What `make install` put under $(PREFIX), and the folders that leaves empty.
+uninstall: program
+	cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/uninstall.cmake
 
 # A Debian package of the same files, in $(BUILD).
 package: LINKING := -DVARNIX_STATIC_RUNTIME=OFF
