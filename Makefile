@@ -77,7 +77,7 @@ macos-toolchain:
 
 macos: macos-toolchain
 	for arch in arm64 x86_64; do \
-	  cmake -S . -B $(MACOS_BUILD)/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
+	  cmake -S . -B $(MACOS_BUILD)/$$arch --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
 	    -DVARNIX_ZIG=$(ZIG) -DVARNIX_ZIG_CACHE=$(abspath $(ZIG_FOLDER))/cache \
 	    -DVARNIX_MACOS_ARCH=$$arch -DVARNIX_WERROR=ON $(PROGRAM_ONLY) $(CMAKE_FLAGS) && \
 	  cmake --build $(MACOS_BUILD)/$$arch --target varnix -j $(JOBS) -- --no-print-directory || exit 1; \
