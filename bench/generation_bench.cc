@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "model/fitness.h"
 #include "model/generation.h"
 #include "model/zygote_run.h"
 #include "reference/literal_model.h"
@@ -19,7 +20,7 @@ void generation(benchmark::State& bench, GenerationStep step, Real F, DeathProba
   state->seed = 290196;
   state->run.N = N;
   state->run.F = F;
-  state->death = death;
+  setDeathProbabilities(*state, death);
   for (auto _ : bench) {
     state->poolFrequencyA = 0.5f;  // every generation from the same pool, the stream running on
     state->previousQ = 0.5f;

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "display/kitty_graphics.h"
-#include "display/png_encoder.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
+#include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "plot/plot_layout.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<GraphicsScreen> plotLikeScreen() {
                 static_cast<std::int16_t>(y + 2));
   }
   // The plot's labels, where the font is found.
-  if (registerFonts(*screen, VARNIX_FONT_FILE) > 0 && setFont(*screen, plotFontOptions) >= 0) {
+  if (registerFontFile(*screen, VARNIX_FONT_FILE) > 0 && setFont(*screen, plotFontOptions) >= 0) {
     setColour(*screen, 9);
     for (int k = 0; k <= 10; ++k) {
       moveTo(*screen, 15, static_cast<std::int16_t>(12 + 42 * k));

@@ -1,16 +1,15 @@
 // The plot's titles and labels in a character-cell picture, at window sizes
 // from small panes to large windows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "display/cell_picture.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
+#include "picture/cell_picture.h"
 #include "plot/plot.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
@@ -143,14 +142,8 @@ std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont = true) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
   drawFrame(*screen, 110, 20, 530, 420, 9);
-  // drawAxes reads the font from the working folder.
-  char previous[4096];
-  EXPECT_NE(::getcwd(previous, sizeof previous), nullptr);
-  const std::string empty = withFont ? std::string() : makeTemporaryDirectory();
-  EXPECT_EQ(::chdir(withFont ? VARNIX_SOURCE_DIR : empty.c_str()), 0);
+  if (withFont) registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
   drawAxes(*screen, 110, 530, 420, 20, 420, 110);
-  EXPECT_EQ(::chdir(previous), 0);
-  if (!withFont) std::filesystem::remove_all(empty);
   return screen;
 }
 

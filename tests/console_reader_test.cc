@@ -125,7 +125,7 @@ TEST(ReadLine, EveryFailureEndsTheProgramWithTheReport) {
   };
   for (const FailureCase& c : cases) {
     CapturedConsole captured = captureConsole(c.input);
-    captured.console->openLine = true;
+    captured.console->out.openLine = true;
     std::array<FieldValue, 8> v{};
     int status = -1;
     try {

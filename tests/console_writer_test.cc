@@ -26,7 +26,7 @@ std::string expectedAfterOpenLine(const Rows& rows) {
 
 std::string written(Layout layout, const std::vector<FieldValue>& values, bool openLine) {
   CapturedConsole captured = captureConsole();
-  captured.console->openLine = openLine;
+  captured.console->out.openLine = openLine;
   writeMessage(*captured.console, layout, values);
   std::string text = capturedOutput(captured);
   closeCapture(captured);
@@ -139,7 +139,7 @@ TEST(LineControl, ControlCharactersBlanksAndTheEndOfAMessage) {
 TEST(StopProgram, EndsTheOpenLineThenStopsWithStatusZero) {
   for (bool open : {true, false}) {
     CapturedConsole captured = captureConsole();
-    captured.console->openLine = open;
+    captured.console->out.openLine = open;
     int status = -1;
     try {
       stopProgram(*captured.console);

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "driver/font_search.h"
 #include "graphics/font.h"
 #include "support/font_images.h"
 #include "support/program.h"

@@ -2,6 +2,7 @@
 // the 18-pixel size and every glyph pixel the same as our reader's.
 #include <gtest/gtest.h>
 
+#include "driver/font_search.h"
 #include "graphics/font.h"
 
 #ifdef VARNIX_HAVE_FREETYPE

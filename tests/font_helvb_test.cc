@@ -1,6 +1,7 @@
 // The plot font shipped with Varnix, read by our reader.
 #include <gtest/gtest.h>
 
+#include "driver/font_search.h"
 #include "graphics/font.h"
 #include "support/font_images.h"
 

@@ -1,6 +1,6 @@
 // Where the plot font is looked for: the working folder, the program's own
 // folder, the installed font folder relative to the program's.
-#include "graphics/font_search.h"
+#include "driver/font_search.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

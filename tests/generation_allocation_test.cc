@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "model/fitness.h"
 #include "model/generation.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(GenerationAllocation, NoGenerationAllocates) {
 
   state->seed = -12345;  // the first zygotes are drawn call by call, the rest in blocks
   state->run.N = 10000;
-  state->death = {0.1f, 0, 0.2f};
+  setDeathProbabilities(*state, {0.1f, 0, 0.2f});
   const long before = allocations.load();
   for (std::int32_t g = 1; g <= 20; ++g) {
     state->run.F = g % 2 == 0 ? 0.5f : 0.0f;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fitness.h"
 #include "model/generation.h"
 #include "model/generator.h"
 #include "model/zygote_blocks.h"
@@ -262,7 +263,7 @@ std::unique_ptr<Population> startRun(const GenerationCase& c) {
   state->run.N = c.N;
   state->run.q = c.q;
   state->run.F = c.F;
-  state->death = c.death;
+  setDeathProbabilities(*state, c.death);
   state->previousQ = c.q;
   state->poolFrequencyA = static_cast<Real>(1.0L - c.q);
   return state;
@@ -515,7 +516,9 @@ TEST_P(KernelStep, ContinuesTheStreamAcrossRunsAndFitnessChanges) {
       s->previousQ = 1 - s->poolFrequencyA;
     }
     for (std::int32_t g = 1; g <= 100; ++g) {
-      if (g % 25 == 0) fast->death = literal->death = fitness[(run + g / 25) % 4];
+      if (g % 25 == 0)
+        for (Population* s : {fast.get(), literal.get()})
+          setDeathProbabilities(*s, fitness[(run + g / 25) % 4]);
       ASSERT_EQ(step(*fast, g), literalRunGeneration(*literal, g));
       ASSERT_EQ(difference(*fast, *literal), "") << "run " << run << " generation " << g;
     }

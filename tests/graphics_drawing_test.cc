@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "support/graphics_scene.h"
 
@@ -366,7 +367,7 @@ TEST(OutputText, DrawsGlyphsFromTheCurrentPositionInTheCurrentColour) {
 
 TEST(OutputText, WithoutAFontNothingIsDrawn) {
   auto screen = graphicsScreen();
-  EXPECT_EQ(registerFonts(*screen, "no-such-font-file.fon"), 0);
+  EXPECT_EQ(registerFontFile(*screen, "no-such-font-file.fon"), 0);
   EXPECT_EQ(setFont(*screen, "t'helv'h18w9"), -1);
   moveTo(*screen, 10, 10);
   outputText(*screen, "Generation");

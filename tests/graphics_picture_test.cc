@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "display/cell_picture.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
 #include "graphics/screen.h"
+#include "picture/cell_picture.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 #include "support/graphics_scene.h"
 #include "support/sixel_decoder.h"
 

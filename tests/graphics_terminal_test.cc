@@ -12,9 +12,9 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/reduced_picture.h"
 #include "display/screen_display.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 #include "support/console_capture.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"

@@ -1,20 +1,17 @@
 # Reads every #include "..." of the program's sources and fails on one that
 # reaches a layer the including file's layer may not use: a layer uses only
-# itself and the layers below it. Outside host it also fails on a header of
-# the operating system: an #include <...> of a name ending in .h, other than
-# the compiler's own.
+# itself and the layers src/layers.cmake lists for it. Outside host it also
+# fails on a header of the operating system: an #include <...> of a name
+# ending in .h, other than the compiler's own.
 #
 #   cmake -DSOURCE_DIR=<src folder> -P include_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(uses_base base)
-set(uses_host base host)
-set(uses_console base host console)
-set(uses_model base model)
-set(uses_graphics base host graphics)
-set(uses_display base host console graphics display)
-set(uses_plot base host console graphics display plot)
-set(uses_driver base host console model graphics display plot driver)
+# Each layer may include its own headers and those of the layers it uses.
+include(${CMAKE_CURRENT_LIST_DIR}/../src/layers.cmake)
+foreach(layer IN LISTS VARNIX_LAYERS)
+  set(uses_${layer} ${VARNIX_USES_${layer}} ${layer})
+endforeach()
 
 # Headers of the compiler, not of the system: the vector instructions and
 # the processor's feature bits.

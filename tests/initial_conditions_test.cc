@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "model/fitness.h"
 #include "support/console_capture.h"
 
 namespace {
@@ -215,7 +216,7 @@ struct NormaliseCase {
   Real s0, s1, s2;  // death probabilities
 };
 
-TEST(NormaliseFitness, DividesByTheLargest) {
+TEST(SetFitness, DividesByTheLargest) {
   const NormaliseCase cases[] = {
       {0.5f, 1.0f, 0.25f, 0.5f, 1, 0.25f, 0.5f, 0, 0.75f},
       {0.5f, 0.5f, 0.25f, 1, 1, 0.5f, 0, 0, 0.5f},
@@ -226,8 +227,7 @@ TEST(NormaliseFitness, DividesByTheLargest) {
   };
   for (const NormaliseCase& c : cases) {
     Population s{};
-    s.run.W0 = c.w0, s.run.W1 = c.w1, s.run.W2 = c.w2;
-    normaliseFitness(s);
+    setFitness(s, c.w0, c.w1, c.w2);
     EXPECT_EQ(s.run.W0, c.r0) << c.w0 << ' ' << c.w1 << ' ' << c.w2;
     EXPECT_EQ(s.run.W1, c.r1) << c.w0 << ' ' << c.w1 << ' ' << c.w2;
     EXPECT_EQ(s.run.W2, c.r2) << c.w0 << ' ' << c.w1 << ' ' << c.w2;

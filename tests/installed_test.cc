@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
@@ -57,7 +58,7 @@ void expectPlotWithEveryLabel(const std::string& program) {
 
   auto expected = newScreen();
   setVideoMode(*expected, graphicsMode);
-  ASSERT_GT(registerFonts(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
+  ASSERT_GT(registerFontFile(*expected, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
   ASSERT_GE(setFont(*expected, plotFontOptions), 0);
   setColour(*expected, 9);
   for (const PlotLabel& label : plotLabels) {

@@ -49,9 +49,9 @@ TEST(KittyAnswers, AnOkToOurIdBeforeTheAttributesSelectsTheProtocol) {
 }
 
 TEST(KittyAnswers, TheQueryComesBeforeTheAttributesRequest) {
-  std::size_t query = terminalQuestions.find(kittyQuery);
+  std::size_t query = terminalQuestions.find(sequence::kittyQuery);
   ASSERT_NE(query, std::string_view::npos);
-  EXPECT_EQ(terminalQuestions.substr(query + kittyQuery.size()), "\033[c");
+  EXPECT_EQ(terminalQuestions.substr(query + sequence::kittyQuery.size()), "\033[c");
 }
 
 TEST(KittyCells, TheLargestFourToThreeSizeAboveTheLastRow) {
@@ -164,7 +164,7 @@ TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
     SCOPED_TRACE(c.size);
     std::string png = bytesOfSize(c.size);
     std::string sent = kittyPictureBytes(png, {61, 23});
-    ASSERT_EQ(sent.substr(0, 3), "\033[H");  // from the top-left cell
+    ASSERT_EQ(sent.substr(0, 3), "\033_G");  // from the cursor, the display's to place
     KittyTransmission t = readKittyTransmission(sent);
     ASSERT_EQ(t.error, "");
     ASSERT_EQ(t.chunks.size(), c.chunks);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 #include "support/graphics_scene.h"
 #include "support/kitty_stream.h"
 #include "support/program.h"

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/font_search.h"
+#include "driver/plot_window.h"
 #include "graphics/screen.h"
+#include "model/generation.h"
 #include "plot/plot_frame.h"
 #include "support/console_capture.h"
 #include "support/program.h"
@@ -45,8 +48,10 @@ struct PlotFixture {
   explicit PlotFixture(std::string_view input = "\n") : captured(captureConsole(input)) {}
   ~PlotFixture() { closeCapture(captured); }
 
+  // The font file found from the working folder, as the dialogue's first plot does.
   void plot(const History& history, std::int32_t count) {
-    plotFrequency(*drawn, nowhere, *captured.console, history, count);
+    registerFontFile(*drawn, plotFontFile);
+    showPlotWindow(*drawn, nowhere, *captured.console, history, count);
   }
   const GraphicsScreen& screen() const { return *drawn; }
   std::uint8_t at(int x, int y) const { return pixelAt(*drawn, x, y); }
@@ -252,6 +257,29 @@ TEST(PlotWindow, OnePlotFromTheClearedScreenToTheStartUpMode) {
   for (int y = 0; y < screenHeight; ++y)
     for (int x = 134; x < screenWidth; ++x) beyond += f.at(x, y) == plotLayout.dataColour;
   EXPECT_EQ(beyond, 0);
+}
+
+// Takes the font file out of the working folder after the menu's first plot.
+bool stepRemovingTheFont(Population& population, std::int32_t g) {
+  if (g == 12) std::filesystem::remove("helvb.fon");
+  return runGeneration(population, g);
+}
+
+TEST(PlotInDialogue, TheFontFileIsReadForTheFirstPlotAndKeptForTheNext) {
+  WorkingDirectory directory(true);
+  // Plots from the menus at generations 11 and 21, the font file gone between them.
+  const std::string input =
+      "0290196\n0.5000 1000 1.0000 1.0000 1.0000 0.0000\n\n"
+      "2\n\n4\n2\n\n-1\n";
+  CapturedConsole captured = captureConsole(input);
+  auto state = std::make_unique<SimulationState>();
+  startInProcess(*state, captured.inputFd, captured.outputFd, captured.errorFd);
+  EXPECT_EQ(runInProcess(*state, stepRemovingTheFont), 0);
+  EXPECT_FALSE(std::filesystem::exists("helvb.fon"));
+  EXPECT_EQ(state->dialogue.generation, 21);
+  // The second plot, the last drawn, has every title and label.
+  EXPECT_EQ(state->screen.texts.size(), 2u + 7u + 11u);
+  closeCapture(captured);
 }
 
 // In the dialogue at a terminal that answers the device-attributes request

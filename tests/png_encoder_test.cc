@@ -1,5 +1,5 @@
 // PNG files and their zlib streams, read back by decoders that are not ours.
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "display/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 #include "support/graphics_scene.h"
 #include "support/kitty_stream.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
 #include "plot/plot_layout.h"
@@ -22,7 +23,7 @@ namespace {
 std::unique_ptr<GraphicsScreen> glyphsOf(const PlotLabel& label) {
   auto screen = newScreen();
   setVideoMode(*screen, graphicsMode);
-  EXPECT_GT(registerFonts(*screen, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
+  EXPECT_GT(registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon"), 0);
   EXPECT_GE(setFont(*screen, plotFontOptions), 0);
   setColour(*screen, 9);
   moveTo(*screen, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));

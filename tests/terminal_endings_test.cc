@@ -90,11 +90,7 @@ TEST(TerminalEndings, OutputStoppedDoesNotHoldTheEnd) {
       if (!endsWithin(child.session.pid, 3000)) ::kill(child.session.pid, SIGTERM);
     }
     EXPECT_TRUE(endsWithin(child.session.pid, 3000));
-    Ending ending = endChild(child);
-    EXPECT_EQ(ending.status, c.status);
-    EXPECT_EQ(ending.report, "");
-    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
-    closeChild(child);
+    expectEndedAndGivenBack(child, c.status, "");
   }
 }
 

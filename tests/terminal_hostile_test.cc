@@ -16,6 +16,7 @@
 
 #include "console/messages.h"
 #include "display/screen_display.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "support/graphics_scene.h"
 #include "support/pty_child.h"
@@ -33,7 +34,7 @@ int plotWithFontFile(const std::string& directory, int report) {
   auto screen = newScreen();
   ScreenDisplay display{console.get(), {}};
   setDisplayMode(display, *screen, graphicsMode);
-  int fonts = registerFonts(*screen, "helvb.fon");
+  int fonts = registerFontFile(*screen, "helvb.fon");
   showScreen(display, *screen);
   awaitClosingLine(display, *screen);
   readLine(*console, inputLine::waitLine, {});
@@ -136,11 +137,7 @@ TEST(HostileSurroundings, TerminalThatNeverStopsSending) {
     sending = false;
     terminal.join();
     ::fcntl(master, F_SETFL, flags);
-    Ending ending = endChild(child);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.report, "mode set, line []");
-    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
-    closeChild(child);
+    expectEndedAndGivenBack(child, 0, "mode set, line []");
   }
 }
 

@@ -187,6 +187,17 @@ void expectGivenBackAndStopped(PtySession& session, pid_t job, std::size_t from,
   EXPECT_TRUE(sameModes(stopped, beforePlot));
 }
 
+// After the continue: the terminal taken again with the modes it had during
+// the plot, then the plot closed, the program ended and the terminal as at
+// the start.
+void expectTakenAgainAndEnded(PtySession& session, const termios& during) {
+  termios continued{};
+  ::tcgetattr(session.master, &continued);
+  EXPECT_TRUE(sameModes(continued, during));
+  EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
+  EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+}
+
 // Ctrl-Z at the plot, as a job-control shell runs the program: the terminal
 // as before the plot while it is stopped; the plot again once continued.
 TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
@@ -215,11 +226,7 @@ TEST(TerminalManners, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(waitFor(session, c.shown, 5000, stopEnd)) << visible(session.seen.substr(stopEnd));
     std::string again = session.seen.substr(stopEnd);
     EXPECT_NE(again.find("\033[2J"), std::string::npos);
-    termios continued{};
-    ::tcgetattr(session.master, &continued);
-    EXPECT_TRUE(sameModes(continued, during));
-    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
-    EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+    expectTakenAgainAndEnded(session, during);
   }
 }
 
@@ -250,11 +257,7 @@ TEST(TerminalManners, SigttinAndSigttouStopAsCtrlZDoes) {
     ASSERT_EQ(::kill(-job, SIGCONT), 0);
     ASSERT_TRUE(waitFor(session, c.shown, 5000, stopEnd)) << visible(session.seen.substr(stopEnd));
     EXPECT_EQ(session.seen.find("\033[?25l", stopEnd), stopEnd);
-    termios continued{};
-    ::tcgetattr(session.master, &continued);
-    EXPECT_TRUE(sameModes(continued, during));
-    EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
-    EXPECT_TRUE(sameModes(session.modesAtEnd, session.modesAtStart));
+    expectTakenAgainAndEnded(session, during);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <memory>
 
-#include "display/png_encoder.h"
 #include "driver/in_process.h"
+#include "picture/png_encoder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -19,10 +19,12 @@
 #include <string>
 
 #include "console/messages.h"
-#include "display/png_encoder.h"
 #include "display/screen_display.h"
+#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "graphics/screen_text.h"
+#include "host/start.h"
+#include "picture/png_encoder.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ bool drawLine(GraphicsScreen& screen, const std::string& line, int number) {
     if (ok) drawEllipse(screen, a, b, c, d, e);
   } else if (op == "fonts" || op == "font" || op == "text") {
     std::getline(in >> std::ws, rest);
-    if (op == "fonts") registerFonts(screen, rest.c_str());
+    if (op == "fonts") registerFontFile(screen, rest.c_str());
     if (op == "font") setFont(screen, rest);
     if (op == "text") outputText(screen, rest);
   } else if (op == "boxfont") {
@@ -87,6 +89,7 @@ bool drawLine(GraphicsScreen& screen, const std::string& line, int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startHost();
   if (argc < 3) {
     std::cerr << "usage: render_scene SCENE OUTPUT.png [SCALE] | render_scene SCENE --show\n";
     return 2;

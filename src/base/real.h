@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/platform.h"
 #include "base/soft_extended.h"
 
 using Real = float;  // every stored real value
@@ -17,8 +18,7 @@ using Real = float;  // every stored real value
 static_assert(std::numeric_limits<Real>::is_iec559 && std::numeric_limits<Real>::digits == 24,
               "Real must be IEEE single precision");
 
-#if !defined(VARNIX_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) && \
-    LDBL_MANT_DIG == 64
+#if !defined(VARNIX_SOFT_EXTENDED) && VARNIX_X87 && LDBL_MANT_DIG == 64
 #define VARNIX_X87_EXTENDED 1
 #endif
 

@@ -5,9 +5,11 @@
 #include <limits>
 #include <utility>
 
+#include "base/platform.h"
+
 // The compiler's 128-bit integers where it has them, unless the form built
 // from 64-bit halves is asked for (the tests build both).
-#if defined(__SIZEOF_INT128__) && !defined(VARNIX_SOFT_HALVES)
+#if VARNIX_INT128 && !defined(VARNIX_SOFT_HALVES)
 #define VARNIX_SOFT_INT128 1
 #endif
 
@@ -148,14 +150,14 @@ std::uint64_t divideByHalves(std::uint64_t high, std::uint64_t low, std::uint64_
 
 #if VARNIX_SOFT_INT128
 Unsigned128 multiplyWide(std::uint64_t a, std::uint64_t b) {
-  __extension__ using U128 = unsigned __int128;
+  using U128 = UInt128;
   U128 product = static_cast<U128>(a) * b;
   return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
 std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                          std::uint64_t& remainder) {
-  __extension__ using U128 = unsigned __int128;
+  using U128 = UInt128;
   U128 dividend = static_cast<U128>(high) << 64 | low;
   remainder = static_cast<std::uint64_t>(dividend % divisor);
   return static_cast<std::uint64_t>(dividend / divisor);

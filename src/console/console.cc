@@ -11,25 +11,28 @@ namespace {
 
 constexpr std::string_view lineBreak = "\r\n";
 
-[[noreturn]] void endProcess(Console& console, int status) {
-  if (console.exitProcess != nullptr) console.exitProcess(status);
+[[noreturn]] void endProcess(ConsoleOutput& out, int status) {
+  if (out.exitProcess != nullptr) out.exitProcess(status);
   std::exit(status);
 }
 
-void append(Console& console, const char* data, std::size_t length) {
-  if (console.outputBroken || length == 0) return;  // an empty view may carry no pointer
-  if (console.outputLength + length > sizeof console.output) flushOutput(console);
-  if (length > sizeof console.output) {
-    if (!writeAll(console.outputFd, data, length))
-      endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+[[noreturn]] void endWith(ConsoleOutput& out, bool terminal, ConsoleError error,
+                          std::string_view what, bool lineWasOpen);
+
+void append(ConsoleOutput& out, const char* data, std::size_t length) {
+  if (out.outputBroken || length == 0) return;  // an empty view may carry no pointer
+  if (out.outputLength + length > sizeof out.output) flushOutput(out);
+  if (length > sizeof out.output) {
+    if (!writeAll(out.outputFd, data, length))
+      endWith(out, false, ConsoleError::OutputRefused, {}, false);
     return;
   }
-  std::memcpy(console.output + console.outputLength, data, length);
-  console.outputLength += length;
+  std::memcpy(out.output + out.outputLength, data, length);
+  out.outputLength += length;
 }
 
-void append(Console& console, std::string_view text) {
-  append(console, text.data(), text.size());
+void append(ConsoleOutput& out, std::string_view text) {
+  append(out, text.data(), text.size());
 }
 
 // A record under construction: the line-control character, then the line.
@@ -52,74 +55,55 @@ void put(Record& record, const char* text, std::size_t length) {
 }
 
 // Line control: the first character says how the line begins.
-void writeRecord(Console& console, Record& record) {
+void writeRecord(ConsoleOutput& out, Record& record) {
   char control = record.length == 0 ? ' ' : record.text[0];
   std::string_view visible = record.length <= 1
                                  ? std::string_view{}
                                  : std::string_view{record.text + 1, record.length - 1};
   switch (control) {
     case '0':  // an empty line before this one
-      if (console.openLine) append(console, lineBreak);
-      append(console, lineBreak);
+      if (out.openLine) append(out, lineBreak);
+      append(out, lineBreak);
       break;
     case '1':  // a new page
-      append(console, "\r\n\f\b \r");
+      append(out, "\r\n\f\b \r");
       break;
     case '+':  // overwrite the current line
-      append(console, "\r");
+      append(out, "\r");
       break;
     default:  // blank and every other character: a new line
-      if (console.openLine) append(console, lineBreak);
+      if (out.openLine) append(out, lineBreak);
       break;
   }
-  append(console, visible);
-  console.openLine = true;
+  append(out, visible);
+  out.openLine = true;
   record.length = 0;
   record.pendingBlanks = 0;
 }
 
-const char* errorCode(ConsoleError error) {
-  switch (error) {
-    case ConsoleError::InvalidInteger:
-      return "V1101";
-    case ConsoleError::IntegerOverflow:
-      return "V1102";
-    case ConsoleError::InvalidReal:
-      return "V1103";
-    case ConsoleError::OutOfRange:
-      return "V1104";
-    case ConsoleError::EndOfInput:
-      return "V1105";
-    case ConsoleError::LineTooLong:
-      return "V1106";
-    case ConsoleError::OutputRefused:
-      return "V1201";
-    case ConsoleError::None:
-      break;
-  }
-  return "V1100";
-}
+// The run-time error's code and text, by error.
+struct ErrorReport {
+  ConsoleError error;
+  const char* code;
+  const char* text;
+};
 
-const char* errorText(ConsoleError error) {
-  switch (error) {
-    case ConsoleError::InvalidInteger:
-      return "invalid integer";
-    case ConsoleError::IntegerOverflow:
-      return "integer overflow";
-    case ConsoleError::InvalidReal:
-      return "invalid real";
-    case ConsoleError::OutOfRange:
-      return "real value out of range";
-    case ConsoleError::EndOfInput:
-      return "end of input";
-    case ConsoleError::LineTooLong:
-      return "input line too long";
-    case ConsoleError::OutputRefused:
-      return "output refused by the system";
-    case ConsoleError::None:
-      break;
-  }
-  return "unknown error";
+constexpr ErrorReport errorReports[] = {
+    {ConsoleError::InvalidInteger, "V1101", "invalid integer"},
+    {ConsoleError::IntegerOverflow, "V1102", "integer overflow"},
+    {ConsoleError::InvalidReal, "V1103", "invalid real"},
+    {ConsoleError::OutOfRange, "V1104", "real value out of range"},
+    {ConsoleError::EndOfInput, "V1105", "end of input"},
+    {ConsoleError::LineTooLong, "V1106", "input line too long"},
+    {ConsoleError::OutputRefused, "V1201", "output refused by the system"},
+};
+
+constexpr ErrorReport unknownError{ConsoleError::None, "V1100", "unknown error"};
+
+const ErrorReport& errorReport(ConsoleError error) {
+  for (const ErrorReport& report : errorReports)
+    if (report.error == error) return report;
+  return unknownError;
 }
 
 // Fills the input buffer; false at the end of the input.
@@ -169,27 +153,28 @@ bool takeLine(Console& console) {
 }  // namespace
 
 bool bothTerminal(const Console& console) {
-  return console.inputIsTerminal && console.outputIsTerminal;
+  return console.inputIsTerminal && console.out.outputIsTerminal;
 }
 
 void openConsole(Console& console, int inputFd, int outputFd, int errorFd) {
   console.inputFd = inputFd;
-  console.outputFd = outputFd;
-  console.errorFd = errorFd;
   console.inputIsTerminal = isTerminal(inputFd);
-  console.outputIsTerminal = isTerminal(outputFd);
-  // A pipe whose reader has gone and a file that may grow no further refuse
-  // the write with an error, reported as any refused write.
-  reportRefusedWrites();
+  openConsoleOutput(console.out, outputFd, errorFd);
 }
 
-void endOpenLine(Console& console) {
-  if (console.openLine) append(console, lineBreak);
-  console.openLine = false;
+void openConsoleOutput(ConsoleOutput& out, int outputFd, int errorFd) {
+  out.outputFd = outputFd;
+  out.errorFd = errorFd;
+  out.outputIsTerminal = isTerminal(outputFd);
 }
 
-void forgetOpenLine(Console& console) {
-  console.openLine = false;
+void endOpenLine(ConsoleOutput& out) {
+  if (out.openLine) append(out, lineBreak);
+  out.openLine = false;
+}
+
+void forgetOpenLine(ConsoleOutput& out) {
+  out.openLine = false;
 }
 
 bool inputWaiting(const Console& console) {
@@ -197,16 +182,16 @@ bool inputWaiting(const Console& console) {
          console.inputEndsWithBuffer;
 }
 
-void writeBytes(Console& console, std::string_view bytes) {
-  append(console, bytes);
+void writeBytes(ConsoleOutput& out, std::string_view bytes) {
+  append(out, bytes);
 }
 
-void flushOutput(Console& console) {
-  if (console.outputBroken || console.outputLength == 0) return;
-  std::size_t length = console.outputLength;
-  console.outputLength = 0;
-  if (!writeAll(console.outputFd, console.output, length))
-    endWithRuntimeError(console, ConsoleError::OutputRefused, {}, false);
+void flushOutput(ConsoleOutput& out) {
+  if (out.outputBroken || out.outputLength == 0) return;
+  std::size_t length = out.outputLength;
+  out.outputLength = 0;
+  if (!writeAll(out.outputFd, out.output, length))
+    endWith(out, false, ConsoleError::OutputRefused, {}, false);
 }
 
 void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values) {
@@ -224,7 +209,7 @@ void writeMessage(Console& console, Layout layout, std::span<const FieldValue> v
         case ElementKind::Integer:
         case ElementKind::Fixed: {
           if (next == values.size()) {  // the message ends at a field without a value
-            writeRecord(console, record);
+            writeRecord(console.out, record);
             return;
           }
           char field[recordCapacity];
@@ -240,21 +225,21 @@ void writeMessage(Console& console, Layout layout, std::span<const FieldValue> v
           break;
         }
         case ElementKind::RecordBreak:
-          writeRecord(console, record);
+          writeRecord(console.out, record);
           break;
       }
     }
     if (next == values.size()) break;
-    writeRecord(console, record);  // values remain: the layout starts again
+    writeRecord(console.out, record);  // values remain: the layout starts again
   }
-  writeRecord(console, record);
+  writeRecord(console.out, record);
 }
 
 void readLine(Console& console, const InputLayout& layout, std::span<FieldValue> values) {
   bool terminal = bothTerminal(console);
-  bool lineWasOpen = console.openLine;
-  if (terminal && console.openLine) append(console, lineBreak);
-  flushOutput(console);
+  bool lineWasOpen = console.out.openLine;
+  if (terminal && console.out.openLine) append(console.out, lineBreak);
+  flushOutput(console.out);
 
   bool got = takeLine(console);
   if (!got) endWithRuntimeError(console, ConsoleError::EndOfInput, layout.name, lineWasOpen);
@@ -289,7 +274,7 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
     if (error != ConsoleError::None) endWithRuntimeError(console, error, layout.name, lineWasOpen);
     if (next < values.size()) values[next++] = value;
   }
-  if (terminal) console.openLine = false;  // the echo of Enter ended the line
+  if (terminal) console.out.openLine = false;  // the echo of Enter ended the line
 }
 
 void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput) {
@@ -305,38 +290,50 @@ void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput)
 }
 
 void stopProgram(Console& console) {
-  if (console.openLine) append(console, lineBreak);
-  append(console, "Stop - Program terminated.\r\n");
-  console.openLine = false;
-  flushOutput(console);
-  endProcess(console, 0);
+  ConsoleOutput& out = console.out;
+  if (out.openLine) append(out, lineBreak);
+  append(out, "Stop - Program terminated.\r\n");
+  out.openLine = false;
+  flushOutput(out);
+  endProcess(out, 0);
 }
 
 void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
                          bool lineWasOpen) {
+  endWith(console.out, bothTerminal(console), error, what, lineWasOpen);
+}
+
+namespace {
+
+// The run-time error report; `terminal`: input and output are both the terminal.
+void endWith(ConsoleOutput& out, bool terminal, ConsoleError error, std::string_view what,
+             bool lineWasOpen) {
   int systemError = errno;
   bool outputFailure = error == ConsoleError::OutputRefused;
   if (outputFailure) {
-    console.outputBroken = true;
-    console.outputLength = 0;
+    out.outputBroken = true;
+    out.outputLength = 0;
   } else {
-    flushOutput(console);
+    flushOutput(out);
   }
   // A line break, the code with the failing operation and the device, the text.
+  const ErrorReport& described = errorReport(error);
   char report[400];
   int length = outputFailure
                    ? std::snprintf(report, sizeof report,
                                    "\r\nrun-time error %s: writing to stdout\r\n%s: %s\r\n",
-                                   errorCode(error), errorText(error), std::strerror(systemError))
+                                   described.code, described.text, std::strerror(systemError))
                    : std::snprintf(report, sizeof report,
                                    "\r\nrun-time error %s: reading the %.*s from stdin\r\n%s\r\n",
-                                   errorCode(error), static_cast<int>(what.size()), what.data(),
-                                   errorText(error));
+                                   described.code, static_cast<int>(what.size()), what.data(),
+                                   described.text);
   if (length > static_cast<int>(sizeof report) - 1) length = sizeof report - 1;
-  writeAll(console.errorFd, report, static_cast<std::size_t>(length));
-  if (!outputFailure && bothTerminal(console) && lineWasOpen) {
-    append(console, lineBreak);
-    flushOutput(console);
+  writeAll(out.errorFd, report, static_cast<std::size_t>(length));
+  if (!outputFailure && terminal && lineWasOpen) {
+    append(out, lineBreak);
+    flushOutput(out);
   }
-  endProcess(console, 1);
+  endProcess(out, 1);
 }
+
+}  // namespace

@@ -13,12 +13,13 @@ inline constexpr std::size_t recordCapacity = 132;  // writer's record buffer
 inline constexpr std::size_t lineCapacity = 132;    // reader's line buffer
 inline constexpr std::size_t terminalLineLimit = 130;
 
-// The streams are the host's (host/streams.h): 0, 1 and 2 the standard ones.
-struct Console {
-  int inputFd;
+// The writer's side of a console: the stream written to, the output waiting
+// for the next flush, and where a refused write is reported before it ends
+// the program. A terminal opened only to show a picture has this side only.
+// The streams are the host's (host/streams.h): 1 and 2 the standard ones.
+struct ConsoleOutput {
   int outputFd;
   int errorFd;
-  bool inputIsTerminal;
   bool outputIsTerminal;
   bool openLine;  // a record was written and its line is not yet ended
   void (*exitProcess)(int status);  // ends the program; null means std::exit
@@ -27,7 +28,15 @@ struct Console {
   char output[16384];  // output waiting for the next flush
   std::size_t outputLength;
   bool outputBroken;  // a write was refused; nothing more goes to the output
+};
 
+// The streams are the host's (host/streams.h): 0 the standard input.
+struct Console {
+  int inputFd;
+  bool inputIsTerminal;
+  ConsoleOutput out;
+
+  // private
   char input[8192];  // bytes read from the input and not yet taken
   std::size_t inputStart;
   std::size_t inputEnd;
@@ -43,6 +52,10 @@ struct Console {
 // are the terminal.
 void openConsole(Console& console, int inputFd, int outputFd, int errorFd);
 
+// Binds a console that only writes to its stream and, on a refused write,
+// its report to `errorFd`.
+void openConsoleOutput(ConsoleOutput& output, int outputFd, int errorFd);
+
 // Writes every record of a message; `values` fill its fields in layout order.
 void writeMessage(Console& console, Layout layout, std::span<const FieldValue> values = {});
 
@@ -57,9 +70,15 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
 [[noreturn]] void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
                                       bool lineWasOpen);
 
-// Raw output for the graphics layer, through the same buffer and checks.
-void writeBytes(Console& console, std::string_view bytes);
-void flushOutput(Console& console);
+// Raw output for the display, through the same buffer and checks.
+void writeBytes(ConsoleOutput& output, std::string_view bytes);
+void flushOutput(ConsoleOutput& output);
+inline void writeBytes(Console& console, std::string_view bytes) {
+  writeBytes(console.out, bytes);
+}
+inline void flushOutput(Console& console) {
+  flushOutput(console.out);
+}
 
 // Bytes taken from the terminal by someone else (the graphics layer's query)
 // that belong to the next lines the user types; with `endOfInput` the user
@@ -70,18 +89,13 @@ bool bothTerminal(const Console& console);
 
 // Ends the line of the last record when it is still open, so that what
 // follows starts on a line of its own.
-void endOpenLine(Console& console);
+void endOpenLine(ConsoleOutput& output);
 
 // The screen was cleared by someone else: no line of the dialogue is open.
-void forgetOpenLine(Console& console);
+void forgetOpenLine(ConsoleOutput& output);
 
 // Does the reader hold bytes not yet taken, or know that the input has
 // ended? Then the next readLine does not wait for the input.
 bool inputWaiting(const Console& console);
-
-// The first characters (at most lineCapacity) of the line readLine took last.
-inline std::string_view lineRead(const Console& console) {
-  return {console.line, console.lineLength};
-}
 
 #endif

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-static_assert(kittyQuery.find("i=31,") != std::string_view::npos &&
-                  kittyDelete.find(",i=31,") != std::string_view::npos && kittyImageId == "31",
+#include "base/platform.h"
+
+#if !VARNIX_INT128
+#error "the picture's sizes need 128-bit integers"
+#endif
+
+static_assert(sequence::kittyQuery.find("i=31,") != std::string_view::npos &&
+                  sequence::kittyDelete.find(",i=31,") != std::string_view::npos &&
+                  kittyImageId == "31",
               "one image id throughout");
 
 namespace {
@@ -13,7 +20,7 @@ constexpr int assumedCellWidth = 1, assumedCellHeight = 2;  // when the pixels a
 
 // Products of two cell counts, a pixel count and a picture's side: up to
 // 2^16 x 2^16 x 2^26 x 2^31.
-__extension__ using Product = __int128;
+using Product = Int128;
 
 Product roundedQuotient(Product numerator, Product denominator) {
   return (2 * numerator + denominator) / (2 * denominator);
@@ -78,44 +85,4 @@ PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells
   // Never below a tenth of the picture each way, as a sixel picture.
   return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
           static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
-}
-
-std::string base64(std::string_view bytes) {
-  static constexpr char digits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-      group = group << 8 | (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
-    for (std::size_t k = 0; k < 4; ++k)
-      out += k <= n ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
-  }
-  return out;
-}
-
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
-  std::string encoded = base64(png);
-  std::string out = "\033[H";
-  std::size_t at = 0;
-  do {
-    std::size_t length =
-        encoded.size() - at < kittyChunkSize ? encoded.size() - at : kittyChunkSize;
-    bool more = at + length < encoded.size();
-    out += "\033_G";
-    if (at == 0) {
-      // PNG data sent here, shown at once, scaled to the cells; the cursor stays.
-      out += "a=T,f=100,i=";
-      out += kittyImageId;
-      out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows) + ",C=1,";
-    }
-    out += more ? "q=2,m=1;" : "q=2,m=0;";
-    out.append(encoded, at, length);
-    out += "\033\\";
-    at += length;
-  } while (at < encoded.size());
-  out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
-  return out;
 }

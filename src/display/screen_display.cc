@@ -3,44 +3,54 @@
 #include <string>
 #include <string_view>
 
-#include "display/cell_picture.h"
 #include "display/kitty_graphics.h"
-#include "display/png_encoder.h"
-#include "display/reduced_picture.h"
-#include "display/sixel.h"
+#include "display/sequences.h"
 #include "host/streams.h"
+#include "picture/cell_picture.h"
+#include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+#include "picture/sixel.h"
 
 namespace {
 
-// A sixel picture is drawn from the cursor, put first at the top-left cell.
-constexpr std::string_view cursorToTopLeft = "\033[H";
-
 std::string pictureBytes(const ScreenDisplay& display, const GraphicsScreen& screen);
-
-// The controlling terminal's console, while a picture is shown there.
-Console controllingTerminal;
 
 // The console whose terminal shows the picture: the dialogue's when its
 // output is a terminal; when only its input is, the controlling terminal,
 // opened for the plot; otherwise none.
-Console* terminalConsole(Console& dialogue) {
-  if (dialogue.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue;
+ConsoleOutput* terminalConsole(ScreenDisplay& display) {
+  Console& dialogue = *display.console;
+  if (dialogue.out.outputIsTerminal || !dialogue.inputIsTerminal) return &dialogue.out;
   int stream = openControllingTerminal();
   if (stream == noStream) return nullptr;
-  controllingTerminal = Console{};
-  openConsole(controllingTerminal, dialogue.inputFd, stream, dialogue.errorFd);
-  controllingTerminal.exitProcess = dialogue.exitProcess;
-  return &controllingTerminal;
+  ConsoleOutput& controlling = display.controllingTerminal;
+  controlling = ConsoleOutput{};
+  openConsoleOutput(controlling, stream, dialogue.out.errorFd);
+  controlling.exitProcess = dialogue.out.exitProcess;
+  return &controlling;
 }
 
 // Closes the controlling terminal when it was opened for the picture.
 void closeShownOn(ScreenDisplay& display) {
-  if (display.shownOn == &controllingTerminal) {
-    flushOutput(controllingTerminal);
-    closeStream(controllingTerminal.outputFd);
-    controllingTerminal.outputFd = noStream;
+  ConsoleOutput& controlling = display.controllingTerminal;
+  if (display.shownOn == &controlling) {
+    flushOutput(controlling);
+    closeStream(controlling.outputFd);
+    controlling.outputFd = noStream;
   }
   display.shownOn = nullptr;
+}
+
+// Takes the terminal the screen is shown on, unless it is taken already or
+// the display shows nothing; false when there is none to take.
+bool takeShownTerminal(ScreenDisplay& display) {
+  if (display.console == nullptr || display.shownOn != nullptr) return true;
+  display.shownOn = terminalConsole(display);
+  if (display.shownOn != nullptr &&
+      takeTerminal(display.terminal, display.taken, *display.shownOn, *display.console))
+    return true;
+  closeShownOn(display);
+  return false;
 }
 
 }  // namespace
@@ -49,35 +59,30 @@ bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t
   if (mode == startupMode) {
     setVideoMode(screen, mode);
     if (display.shownOn != nullptr) {
-      giveTerminalBack(display.terminal, *display.shownOn);
+      giveTerminalBack(display.terminal, display.taken, *display.shownOn);
       closeShownOn(display);
     }
     return true;
   }
   if (mode != graphicsMode) return false;
-  if (display.console != nullptr && display.shownOn == nullptr) {
-    display.shownOn = terminalConsole(*display.console);
-    if (display.shownOn == nullptr ||
-        !takeTerminal(display.terminal, *display.shownOn, *display.console)) {
-      closeShownOn(display);
-      screen.graphics = false;
-      return false;
-    }
+  if (!takeShownTerminal(display)) {
+    screen.graphics = false;
+    return false;
   }
   return setVideoMode(screen, mode);
 }
 
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen) {
-  if (!screen.graphics || display.shownOn == nullptr) return;
-  sendPicture(*display.shownOn, pictureBytes(display, screen));
+  if (!screen.graphics || !takeShownTerminal(display) || display.shownOn == nullptr) return;
+  sendPicture(display.taken, *display.shownOn, pictureBytes(display, screen));
 }
 
 void awaitClosingLine(ScreenDisplay& display, const GraphicsScreen& screen) {
   if (!screen.graphics || display.shownOn == nullptr) return;
-  Console& shown = *display.shownOn;
+  ConsoleOutput& shown = *display.shownOn;
   while (!awaitInputOrRedraw(*display.console)) {
     if (!takeRedrawRequest(display.terminal, shown)) continue;
-    sendPicture(shown, pictureBytes(display, screen));
+    sendPicture(display.taken, shown, pictureBytes(display, screen));
   }
 }
 
@@ -101,7 +106,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
     PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
     IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
-    bytes = kittyPictureBytes(encodePng(picture, screen.palette), cells);
+    bytes = sequence::cursorHome;
+    bytes += kittyPictureBytes(encodePng(picture, screen.palette), cells);
   } else if (display.presentation == Presentation::Sixel) {
     PictureSize size = fitPicture(display, screenWidth, screenHeight);
     IndexedPicture picture =
@@ -109,7 +115,7 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
             ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
                              size.width / screenWidth)
             : reduceKeepingTexts(screen, size.width, size.height);
-    bytes = cursorToTopLeft;
+    bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
     bytes += encodeSixel(picture, screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
@@ -120,7 +126,8 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     if (picture.fits)
       bytes = cellPictureBytes(picture, screen.palette);
     else  // the cursor waits on the row below the line
-      bytes = "\033[0m\033[H" + tooSmallLine(display) + "\033[2;1H";
+      bytes = std::string(sequence::resetAttributes) + std::string(sequence::cursorHome) +
+              tooSmallLine(display) + std::string(sequence::secondRowStart);
   } else if (display.presentation == Presentation::PlainText) {
     // One column less, so that a full line never wraps on its own.
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

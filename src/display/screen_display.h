@@ -1,7 +1,7 @@
 // The graphics screen shown in the user's terminal: the terminal taken when
-// the graphics mode is set and given back with the start-up mode, the
-// picture sent in the terminal's presentation, and sent again while the
-// line that closes it is awaited.
+// the graphics mode is set or the screen is first shown, and given back with
+// the start-up mode; the picture sent in the terminal's presentation, and
+// sent again while the line that closes it is awaited.
 #ifndef VARNIX_DISPLAY_SCREEN_DISPLAY_H
 #define VARNIX_DISPLAY_SCREEN_DISPLAY_H
 
@@ -22,8 +22,13 @@ struct ScreenDisplay {
   // The colour of the marks, which an ASCII picture shows by a character of
   // their own; 0: none.
   std::uint8_t markColour = 0;
-  // private: the console the picture is written to while it is shown.
-  Console* shownOn = nullptr;
+  // private: the console the picture is written to while it is shown, and
+  // what giving its terminal back has to undo.
+  ConsoleOutput* shownOn = nullptr;
+  TerminalTaken taken{};
+  // private: the controlling terminal, written to while a picture is shown
+  // there.
+  ConsoleOutput controllingTerminal{};
 };
 
 // setVideoMode of the screen, with the terminal taken for the graphics mode
@@ -31,8 +36,8 @@ struct ScreenDisplay {
 // an unknown mode, or a display with no terminal to show it on.
 bool setDisplayMode(ScreenDisplay& display, GraphicsScreen& screen, std::int16_t mode);
 
-// Puts the picture drawn so far on the terminal; the plot calls it before it
-// waits for the line that closes the plot.
+// Puts the picture drawn so far on the terminal, taking the terminal first
+// as the graphics mode of setDisplayMode does where it is not yet taken.
 void showScreen(ScreenDisplay& display, const GraphicsScreen& screen);
 
 // Returns when the line that closes the plot can be read, having sent the

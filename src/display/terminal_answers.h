@@ -4,36 +4,14 @@
 #define VARNIX_DISPLAY_TERMINAL_ANSWERS_H
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "display/kitty_graphics.h"
+#include "display/sequences.h"
 #include "host/terminal.h"
 
-inline constexpr std::string_view cursorQuestion = "\033[?25$p";      // is the cursor shown?
-inline constexpr std::string_view pixelSizeQuestion = "\033[14t";     // the window in pixels
-inline constexpr std::string_view sixelSizeQuestion = "\033[?2;1;0S";  // the largest sixel picture
-inline constexpr std::string_view attributesQuestion = "\033[c";      // the device attributes
-
-// Texts joined at compile time.
-struct JoinedText {
-  char text[96];
-  std::size_t length;
-};
-constexpr JoinedText joinTexts(std::initializer_list<std::string_view> parts) {
-  JoinedText joined{};
-  for (std::string_view part : parts)
-    for (char c : part) joined.text[joined.length++] = c;
-  return joined;
-}
-
-// The questions: is the cursor shown (mode 25), the window's size in pixels,
-// the largest sixel picture shown, the PNG graphics protocol, and the primary
-// device attributes, which every terminal answers and which therefore come last.
-inline constexpr JoinedText joinedQuestions = joinTexts(
-    {cursorQuestion, pixelSizeQuestion, sixelSizeQuestion, kittyQuery, attributesQuestion});
-inline constexpr std::string_view terminalQuestions{joinedQuestions.text, joinedQuestions.length};
+// The questions the answers are read for, as written.
+inline constexpr std::string_view terminalQuestions = sequence::questions.view();
 
 struct TerminalAnswers {
   bool attributesAnswered;  // the device attributes arrived: nothing more to wait for

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/kitty_graphics.h"
+#include "display/sequences.h"
 #include "display/terminal_answers.h"
 #include "host/streams.h"
 #include "host/terminal.h"
@@ -19,48 +19,34 @@ namespace {
 constexpr int answerTimeoutMs = 500;
 constexpr std::size_t answerByteLimit = 4096;
 
-constexpr std::string_view takeOver = "\033[?25l\033[40m\033[H\033[2J";
-constexpr std::string_view endString = "\033\\";  // ST: ends a sixel picture cut short
-constexpr std::string_view clearAndReset = "\033[0m\033[H\033[2J";
-constexpr std::string_view resetOnly = "\033[0m";
-constexpr std::string_view showCursor = "\033[?25h";
-
 // A window whose size the system does not tell is taken as the common one.
 constexpr int assumedRows = 24;
 constexpr int assumedColumns = 80;
 
-// The cursor to the top-left cell and the screen cleared; every picture
-// before was sent whole.
-constexpr std::string_view clearForRedraw = "\033[40m\033[H\033[2J";
-
-// What giving the terminal back has to undo besides its modes.
-struct Taken {
-  bool cursorShown;  // the cursor was shown before
-  bool keptPicture;  // the terminal may keep a picture of ours
-  bool sending;      // a picture is being sent: a way out cuts it short
-  Presentation presentation;
-};
-Taken taken;
+constexpr std::string_view takeOver = sequence::takeOver.view();
 
 // What ends a picture cut short: its control string, and for the kitty
 // protocol the transmission, which the terminal would otherwise take the
 // next picture's data into. A character-cell picture needs nothing: the
 // escape sequence that follows cancels one cut short.
-std::string_view cutShortEnd() {
-  if (taken.presentation == Presentation::Kitty) return kittyCutShortEnd;
-  if (taken.presentation == Presentation::Sixel) return endString;
+std::string_view cutShortEnd(const TerminalTaken& taken) {
+  if (taken.presentation == Presentation::Kitty) return sequence::kittyCutShortEnd.view();
+  if (taken.presentation == Presentation::Sixel) return sequence::stringTerminator;
   return {};
 }
 
 // What the host writes when the terminal is given back on a way out: the
 // end of a picture cut short, a kept picture deleted, the screen cleared
 // (but not at exit, where it may hold the run-time error report that ended
-// us), the cursor shown.
-GiveBackBytes giveBackBytes() {
-  const std::string_view cut = taken.sending ? cutShortEnd() : std::string_view{};
-  std::string_view kept = taken.keptPicture ? kittyDelete : std::string_view{};
-  std::string_view cursor = taken.cursorShown ? showCursor : std::string_view{};
-  return {{cut, kept, clearAndReset, cursor}, {cut, kept, resetOnly, cursor}, cutShortEnd()};
+// us), the cursor shown. Every piece is a constant, as the hold needs.
+GiveBackBytes giveBackBytes(const TerminalTaken& taken) {
+  const std::string_view cut = taken.sending ? cutShortEnd(taken) : std::string_view{};
+  const std::string_view kept = taken.keptPicture ? sequence::kittyDelete : std::string_view{};
+  const std::string_view cursor = taken.cursorShown ? sequence::showCursor : std::string_view{};
+  const std::string_view clear = sequence::clearAndReset.view();
+  return {{cut, kept, clear, cursor},
+          {cut, kept, sequence::resetAttributes, cursor},
+          cutShortEnd(taken)};
 }
 
 // Reads until the device attributes arrive, then takes whatever else has
@@ -94,6 +80,39 @@ void readWindowSize(TerminalDisplay& display, int fd) {
   display.pixelHeight = size.pixelHeight;
 }
 
+// Asks the terminal on `shown`, whose answers come on `input`, with line input
+// off while they come; the screen is cleared after the questions, and the
+// modes are `quiet` again before the answers are returned, with every byte
+// that came: what the user typed meanwhile is among them.
+TerminalAnswers askTerminal(ConsoleOutput& shown, int input, const TerminalModes& quiet) {
+  const TerminalModes asking = withoutLineInput(quiet);
+  watchJobControl(asking, takeOver);
+  setTerminalModes(shown.outputFd, asking);
+  writeBytes(shown, terminalQuestions);
+  writeBytes(shown, takeOver);
+  flushOutput(shown);
+  TerminalAnswers answers = awaitAnswers(input);
+  watchJobControl(quiet, takeOver);  // a continue from now on sets these
+  setTerminalModes(shown.outputFd, quiet);
+  return answers;
+}
+
+// What the answers tell of the window and the presentation, and what giving
+// the terminal back will have to undo. A terminal not asked answered nothing.
+void adoptAnswers(TerminalDisplay& display, TerminalTaken& taken, TerminalSetting setting,
+                  const TerminalAnswers& answers) {
+  if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
+    display.pixelWidth = answers.pixelWidth;
+    display.pixelHeight = answers.pixelHeight;
+  }
+  display.sixelMaxWidth = answers.sixelMaxWidth;
+  display.sixelMaxHeight = answers.sixelMaxHeight;
+  display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
+  taken.cursorShown = answers.cursorMode != 2;
+  taken.keptPicture = display.presentation == Presentation::Kitty;
+  taken.presentation = display.presentation;
+}
+
 }  // namespace
 
 TerminalSetting terminalSetting(const TerminalEnvironment& environment) {
@@ -107,7 +126,8 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
   return setting.utf8 ? Presentation::Cells : Presentation::AsciiCells;
 }
 
-bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
+bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput& shown,
+                  Console& dialogue) {
   if (display.presentation != Presentation::None) return true;
   int fd = shown.outputFd;
   TerminalModes saved{};
@@ -122,24 +142,16 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
   }
 
   taken = {true, false, false, Presentation::None};
-  holdTerminal(fd, saved, giveBackBytes());
+  holdTerminal(fd, saved, giveBackBytes(taken));
 
   // While the picture is shown nothing typed is echoed onto it; the line that
   // closes the plot is still read line by line. A stop or a window change is
   // noticed from now on, while the question waits too.
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
   if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
-    const TerminalModes asking = withoutLineInput(quiet);
-    watchJobControl(asking, takeOver);
-    setTerminalModes(fd, asking);
-    writeBytes(shown, terminalQuestions);
-    writeBytes(shown, takeOver);
-    flushOutput(shown);
-    answers = awaitAnswers(dialogue.inputFd);
-    watchJobControl(quiet, takeOver);  // a continue from now on sets these
-    setTerminalModes(fd, quiet);
+    answers = askTerminal(shown, dialogue.inputFd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
     if (!typed.empty() || endOfInput) returnTypedInput(dialogue, typed, endOfInput);
@@ -152,46 +164,37 @@ bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue) {
   // the question waited, or a stop and continue then, needs no second one.
   takeTerminalNotices();
   readWindowSize(display, fd);
-  taken.cursorShown = answers.cursorMode != 2;
-  if (display.pixelWidth <= 0 || display.pixelHeight <= 0) {
-    display.pixelWidth = answers.pixelWidth;
-    display.pixelHeight = answers.pixelHeight;
-  }
-  display.sixelMaxWidth = answers.sixelMaxWidth;
-  display.sixelMaxHeight = answers.sixelMaxHeight;
-  display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
-  taken.keptPicture = display.presentation == Presentation::Kitty;
-  taken.presentation = display.presentation;
-  setGiveBackBytes(giveBackBytes());
+  adoptAnswers(display, taken, setting, answers);
+  setGiveBackBytes(giveBackBytes(taken));
   forgetOpenLine(shown);  // the screen is cleared
   return true;
 }
 
-void sendPicture(Console& shown, std::string_view bytes) {
+void sendPicture(TerminalTaken& taken, ConsoleOutput& shown, std::string_view bytes) {
   taken.sending = true;
-  setGiveBackBytes(giveBackBytes());
+  setGiveBackBytes(giveBackBytes(taken));
   writeBytes(shown, bytes);
   flushOutput(shown);
   taken.sending = false;
-  setGiveBackBytes(giveBackBytes());
+  setGiveBackBytes(giveBackBytes(taken));
 }
 
-void giveTerminalBack(TerminalDisplay& display, Console& shown) {
+void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, ConsoleOutput& shown) {
   if (display.presentation == Presentation::None) return;
   if (display.presentation == Presentation::PlainText) {  // nothing was changed
     display.presentation = Presentation::None;
     return;
   }
   display.presentation = Presentation::None;
-  if (taken.keptPicture) writeBytes(shown, kittyDelete);
-  writeBytes(shown, clearAndReset);
-  if (taken.cursorShown) writeBytes(shown, showCursor);
+  if (taken.keptPicture) writeBytes(shown, sequence::kittyDelete);
+  writeBytes(shown, sequence::clearAndReset.view());
+  if (taken.cursorShown) writeBytes(shown, sequence::showCursor);
   flushOutput(shown);  // a refused write ends the program; the exit hook restores
   releaseTerminal();
   forgetOpenLine(shown);
 }
 
-bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
+bool takeRedrawRequest(TerminalDisplay& display, ConsoleOutput& shown) {
   if (display.presentation == Presentation::None || display.presentation == Presentation::PlainText)
     return false;
   TerminalNotices notices = takeTerminalNotices();
@@ -200,7 +203,7 @@ bool takeRedrawRequest(TerminalDisplay& display, Console& shown) {
   const TerminalDisplay before = display;
   readWindowSize(display, shown.outputFd);
   display = keepCellSize(before, display);
-  writeBytes(shown, clearForRedraw);
+  writeBytes(shown, sequence::clearForRedraw.view());
   return true;
 }
 

@@ -23,27 +23,37 @@ TerminalSetting terminalSetting(const TerminalEnvironment& environment);
 // protocol or sixel graphics, in that order of preference.
 Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel);
 
+// What giving the terminal back has to undo besides its modes, from
+// takeTerminal until giveTerminalBack. Every field zero: nothing.
+struct TerminalTaken {
+  bool cursorShown;  // the cursor was shown before
+  bool keptPicture;  // the terminal may keep a picture of ours
+  bool sending;      // a picture is being sent: a way out cuts it short
+  Presentation presentation;
+};
+
 // Asks the terminal that `shown` writes to what it can show, then clears it
 // and hides the cursor; a dumb terminal is neither asked nor cleared. The
 // dialogue's text goes out first; the answers are read from the dialogue's
 // input when that is the same terminal, and what the user typed meanwhile
 // is left to the dialogue. False, with not a byte written, when `shown`
 // does not write to a terminal. `shown` may be the dialogue's console.
-bool takeTerminal(TerminalDisplay& display, Console& shown, Console& dialogue);
+bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput& shown,
+                  Console& dialogue);
 
 // Sends the bytes of a picture; a way out of the program while they are on
 // their way ends the picture before the terminal is given back.
-void sendPicture(Console& console, std::string_view bytes);
+void sendPicture(TerminalTaken& taken, ConsoleOutput& shown, std::string_view bytes);
 
 // Clears the screen and gives the terminal back as it was before takeTerminal.
-void giveTerminalBack(TerminalDisplay& display, Console& shown);
+void giveTerminalBack(TerminalDisplay& display, const TerminalTaken& taken, ConsoleOutput& shown);
 
 // While the terminal is taken, a stop from the keyboard gives it back as it
 // was before the program stops, and takes it again when the program
 // continues; that, and a change of the window's size, ask for the picture
 // again. True, with the window's new size read and the screen cleared, when
 // it is to be sent again; the request is then taken.
-bool takeRedrawRequest(TerminalDisplay& display, Console& shown);
+bool takeRedrawRequest(TerminalDisplay& display, ConsoleOutput& shown);
 
 // Waits until the console's next line can be read; false when the picture
 // may have been asked for again first (takeRedrawRequest tells).

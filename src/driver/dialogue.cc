@@ -3,10 +3,12 @@
 #include <array>
 
 #include "console/messages.h"
+#include "driver/font_search.h"
 #include "driver/initial_conditions.h"
+#include "driver/plot_window.h"
+#include "model/fitness.h"
 #include "model/generation.h"
 #include "model/history.h"
-#include "plot/plot.h"
 
 namespace {
 
@@ -85,18 +87,15 @@ void changeFitness(SimulationState& state) {
   writeMessage(state.console, message::newFitnessPrompt);
   Values v{};
   readLine(state.console, inputLine::newFitness, v);
-  Population& population = state.population;
-  RunParameters candidate = population.run;
-  candidate.W0 = v[inputLine::newFitnessValue::W0].real;
-  candidate.W1 = v[inputLine::newFitnessValue::W1].real;
-  candidate.W2 = v[inputLine::newFitnessValue::W2].real;
-  if (largestFitness(candidate) == 0) {
+  const Real W0 = v[inputLine::newFitnessValue::W0].real;
+  const Real W1 = v[inputLine::newFitnessValue::W1].real;
+  const Real W2 = v[inputLine::newFitnessValue::W2].real;
+  if (largestFitness(W0, W1, W2) == 0) {
     FieldValue values[] = {integerValue(illegalInput::zeroLargestFitness)};
     writeMessage(state.console, message::illegalInput, values);
     return;
   }
-  population.run = candidate;
-  normaliseFitness(population);
+  setFitness(state.population, W0, W1, W2);
 }
 
 enum class RunEnd : std::uint8_t { Finished, StartOver, Exit };
@@ -118,6 +117,16 @@ constexpr std::int32_t exitAtFirstPrompt = -1;
 
 constexpr std::int32_t generationsBetweenMenus = 10;
 
+// The plot of the first `count` generations. The font file is found and read
+// for the first plot and kept for the others.
+void plot(SimulationState& state, std::int32_t count) {
+  if (!state.dialogue.plotFontRead) {
+    registerFontFile(state.screen, plotFontFile);
+    state.dialogue.plotFontRead = true;
+  }
+  showPlotWindow(state.screen, state.display, state.console, state.population.plotHistory, count);
+}
+
 // The menu shown every ten generations.
 MenuChoice runMenu(SimulationState& state) {
   for (;;) {
@@ -129,8 +138,7 @@ MenuChoice runMenu(SimulationState& state) {
     }
     if (answer == startOver) return MenuChoice::StartOver;
     if (answer == showPlot) {
-      plotFrequency(state.screen, state.display, state.console, state.population.plotHistory,
-                    state.dialogue.generation - 1);
+      plot(state, state.dialogue.generation - 1);
     } else if (answer == newFitness) {
       changeFitness(state);
     } else {
@@ -183,7 +191,7 @@ void finishRun(SimulationState& state) {
   if (freqB == 1) writeMessage(console, message::fixation, values);
   if (freqB == 0) writeMessage(console, message::loss, values);
   readLine(console, inputLine::waitLine, {});
-  plotFrequency(state.screen, state.display, console, population.plotHistory, plotLength);
+  plot(state, plotLength);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/messages.h"
+#include "model/fitness.h"
 
 namespace {
 
@@ -44,24 +45,6 @@ void writeReport(Console& console, const Dialogue& dialogue, const RunParameters
 
 }  // namespace
 
-Real largestFitness(const RunParameters& run) {
-  Real largest = run.W0;
-  if (run.W1 > largest) largest = run.W1;
-  if (run.W2 > largest) largest = run.W2;
-  return largest;
-}
-
-void normaliseFitness(Population& population) {
-  RunParameters& run = population.run;
-  const Wide largest(largestFitness(run)), one(1);
-  run.W0 = rounded(Wide(run.W0) / largest);
-  run.W1 = rounded(Wide(run.W1) / largest);
-  run.W2 = rounded(Wide(run.W2) / largest);
-  population.death.s0 = rounded(one - Wide(run.W0));
-  population.death.s1 = rounded(one - Wide(run.W1));
-  population.death.s2 = rounded(one - Wide(run.W2));
-}
-
 std::int32_t checkConditions(const SimulationState& state) {
   using namespace illegalInput;
   const RunParameters& run = state.population.run;
@@ -74,7 +57,8 @@ std::int32_t checkConditions(const SimulationState& state) {
   if (run.runOption > lastRunOption) condition = unknownRunOption;
   if (run.F > 1 || run.F < 0) condition = inbreedingOutOfRange;
   // Only a line that passes the seven: one that fails any keeps its number.
-  if (condition == none && largestFitness(run) == 0) condition = zeroLargestFitness;
+  if (condition == none && largestFitness(run.W0, run.W1, run.W2) == 0)
+    condition = zeroLargestFitness;
   return condition;
 }
 
@@ -93,10 +77,7 @@ bool takeInitialConditions(SimulationState& state) {
     run.q = reuse.q;
     run.N = reuse.N;
     run.F = reuse.F;
-    const Wide one(1);
-    run.W0 = rounded(one - Wide(population.death.s0));
-    run.W1 = rounded(one - Wide(population.death.s1));
-    run.W2 = rounded(one - Wide(population.death.s2));
+    takeFitnessOfDeathProbabilities(population);
     if (run.runOption == shortSilentRun) dialogue.generationLimit = shortGenerationLimit;
   }
 
@@ -111,7 +92,7 @@ bool takeInitialConditions(SimulationState& state) {
   dialogue.p = rounded(Wide(1) - Wide(run.q));
   population.poolFrequencyA = dialogue.p;
   if (dialogue.entryMode == frequencyEntry) takeFrequencies(dialogue, run);
-  normaliseFitness(population);
+  setFitness(population, run.W0, run.W1, run.W2);
   writeReport(state.console, dialogue, run);
   return true;
 }

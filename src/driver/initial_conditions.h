@@ -35,11 +35,4 @@ bool takeInitialConditions(SimulationState& state);
 // 0, or the highest-numbered illegal-input condition that holds.
 std::int32_t checkConditions(const SimulationState& state);
 
-// The largest of W0, W1, W2, the first of equals.
-Real largestFitness(const RunParameters& run);
-
-// Divides W0, W1, W2 by the largest and sets the death probabilities;
-// the largest fitness must not be 0.
-void normaliseFitness(Population& population);
-
 #endif

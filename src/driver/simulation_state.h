@@ -39,6 +39,8 @@ struct Dialogue {
 
   std::int32_t finalGeneration;  // `generation` when the generation loop ended
   std::int32_t trajectoryCount;  // the entries a silent run lists at its end
+
+  bool plotFontRead;  // the plot's font file was looked for and its fonts registered
 };
 
 // Every field zero is the state at program start; nothing in it is cleared

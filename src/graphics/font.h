@@ -1,4 +1,4 @@
-// Raster fonts read from a font file, for the plot's titles and labels.
+// Raster fonts read from the bytes of a font file, for the plot's titles and labels.
 #ifndef VARNIX_GRAPHICS_FONT_H
 #define VARNIX_GRAPHICS_FONT_H
 
@@ -28,10 +28,6 @@ struct RasterFont {
 // pixels) than eight bytes for each byte of the image, or 16 MiB. Every font
 // returned has at least one glyph and 0 <= defaultChar <= lastChar - firstChar.
 std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image);
-
-// readFonts of the named file; empty when it is not a regular file (a FIFO,
-// a device, a directory), cannot be read, or exceeds 16 MiB.
-std::vector<RasterFont> readFontFile(const char* path);
 
 // The first font that an option text such as "t'helv'h18w9" selects, or -1:
 // t'name' the face, h and w each followed by a number the pixel height and the

@@ -2,7 +2,6 @@
 
 #include "graphics/font.h"
 #include "graphics/font_fnt.h"
-#include "host/files.h"
 
 namespace {
 
@@ -11,7 +10,6 @@ constexpr std::uint64_t kNewHeaderPointer = 0x3C, kNewHeaderSize = 0x40;
 constexpr std::uint64_t kResourceTable = 0x24;  // in the new header
 constexpr unsigned kMaxAlignShift = 16;
 constexpr std::uint64_t kTypeInfoSize = 8, kNameInfoSize = 12;
-constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
 // The font resources of an executable in the 16-bit "NE" format: an old
 // header ("MZ") whose word at 0x3C leads to the new header, whose resource
@@ -67,10 +65,4 @@ std::vector<RasterFont> readFonts(std::span<const std::uint8_t> image) {
   RasterFont font;
   if (readFnt(image, budgetLeft, font) == FntResult::Font) fonts.push_back(std::move(font));
   return fonts;
-}
-
-std::vector<RasterFont> readFontFile(const char* path) {
-  std::vector<std::uint8_t> image;
-  if (!readRegularFile(path, kMaxFileSize, image)) return {};
-  return readFonts(image);
 }

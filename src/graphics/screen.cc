@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "base/integer_division.h"
+#include "base/platform.h"
+
+#if !VARNIX_INT128
+#error "the ellipse's products need 128-bit integers"
+#endif
 
 namespace {
 
@@ -15,7 +20,7 @@ std::int64_t offset(int p, int lo, int hi) {
 
 // Is the centre of pixel (x, y) inside the ellipse inscribed in the box?
 bool insideEllipse(int x, int y, int x1, int y1, int x2, int y2) {
-  __extension__ using Product = unsigned __int128;  // the products need up to 66 bits
+  using Product = UInt128;  // the products need up to 66 bits
   Product w = static_cast<Product>(x2 - x1 + 1), h = static_cast<Product>(y2 - y1 + 1);
   std::int64_t u = offset(x, x1, x2), v = offset(y, y1, y2);
   Product uu = static_cast<Product>(u * u), vv = static_cast<Product>(v * v);

@@ -2,10 +2,8 @@
 
 #include <cstddef>
 
-#include "graphics/font_search.h"
-
-int registerFonts(GraphicsScreen& screen, const char* fileName) {
-  screen.fonts = readFontFile(findFontFile(fileName).c_str());
+int registerFonts(GraphicsScreen& screen, std::span<const std::uint8_t> image) {
+  screen.fonts = readFonts(image);
   screen.font = -1;  // the old selection pointed into the old list
   return static_cast<int>(screen.fonts.size());
 }

@@ -12,9 +12,6 @@
 // The path of the running program's file; empty where the system does not tell.
 std::string programPath();
 
-// Does `c` separate the folders of a path?
-bool isFolderSeparator(char c);
-
 // The position of the last folder separator in `path`, or npos.
 std::size_t lastFolderSeparator(std::string_view path);
 

@@ -22,10 +22,6 @@ struct OpenFile {
 
 }  // namespace
 
-bool isFolderSeparator(char c) {
-  return c == '/';
-}
-
 std::size_t lastFolderSeparator(std::string_view path) {
   return path.rfind('/');
 }

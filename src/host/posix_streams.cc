@@ -1,6 +1,5 @@
 // The streams on a POSIX system: descriptors, write(2), read(2) and select(2).
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -98,12 +97,6 @@ int openControllingTerminal() {
 
 void closeStream(int stream) {
   if (stream >= 0) ::close(stream);
-}
-
-void reportRefusedWrites() {
-  // By default these would end the program by a signal, without the report.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool writeAll(int stream, const char* data, std::size_t length) {

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#if defined(__APPLE__)
+
+#include "base/platform.h"
+#if VARNIX_MACOS
 #include <xlocale.h>  // locale_t, newlocale and nl_langinfo_l
 #endif
 
@@ -24,18 +26,20 @@
 
 #include "host/terminal.h"
 
-static_assert(sizeof(termios) <= sizeof(TerminalModes::state) &&
-                  alignof(termios) <= alignof(TerminalModes),
-              "the saved modes hold a termios");
+static_assert(sizeof(termios) <= sizeof(TerminalModes::state), "the saved modes hold a termios");
 
 namespace {
 
-termios& modesOf(TerminalModes& modes) {
-  return *reinterpret_cast<termios*>(modes.state);
+termios modesOf(const TerminalModes& modes) {
+  termios t;
+  std::memcpy(&t, modes.state, sizeof t);
+  return t;
 }
 
-const termios& modesOf(const TerminalModes& modes) {
-  return *reinterpret_cast<const termios*>(modes.state);
+TerminalModes terminalModesOf(const termios& t) {
+  TerminalModes modes{};
+  std::memcpy(modes.state, &t, sizeof t);
+  return modes;
 }
 
 // Signals whose default action ends the process. While the terminal is held,
@@ -314,31 +318,33 @@ int keyOf(const termios& modes, int key) {
 }  // namespace
 
 bool saveTerminalModes(int stream, TerminalModes& modes) {
-  modes = TerminalModes{};
-  return ::tcgetattr(stream, &modesOf(modes)) == 0;
+  termios t{};
+  const bool saved = ::tcgetattr(stream, &t) == 0;
+  modes = saved ? terminalModesOf(t) : TerminalModes{};
+  return saved;
 }
 
 void setTerminalModes(int stream, const TerminalModes& modes) {
-  ::tcsetattr(stream, TCSANOW, &modesOf(modes));  // TCSANOW: a flush would lose typed bytes
+  const termios t = modesOf(modes);
+  ::tcsetattr(stream, TCSANOW, &t);  // TCSANOW: a flush would lose typed bytes
 }
 
-TerminalModes withoutEcho(const TerminalModes& modes) {
-  TerminalModes quiet = modes;
-  modesOf(quiet).c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
-  return quiet;
+TerminalModes pictureModes(const TerminalModes& modes) {
+  termios t = modesOf(modes);
+  t.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  return terminalModesOf(t);
 }
 
 TerminalModes withoutLineInput(const TerminalModes& modes) {
-  TerminalModes asking = modes;
-  termios& t = modesOf(asking);
+  termios t = modesOf(modes);
   t.c_lflag &= static_cast<tcflag_t>(~ICANON);
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
-  return asking;
+  return terminalModesOf(t);
 }
 
 TerminalKeys terminalKeys(const TerminalModes& modes) {
-  const termios& t = modesOf(modes);
+  const termios t = modesOf(modes);
   return {keyOf(t, VEOF), keyOf(t, VERASE), keyOf(t, VKILL), keyOf(t, VEOL)};
 }
 

@@ -24,13 +24,9 @@ int openControllingTerminal();
 // Closes a stream that openControllingTerminal opened.
 void closeStream(int stream);
 
-// From now on a write that the system refuses (a pipe whose reader has gone,
-// a file that may grow no further) is refused by writeAll and reported by
-// the program, rather than ending it there.
-void reportRefusedWrites();
-
 // Writes every byte, waiting while the stream takes no more. False when the
-// system refuses the write, with errno telling why (a port sets the nearest
+// system refuses the write (reported rather than ending the program once
+// startHost has run), with errno telling why (a port sets the nearest
 // errno value); a write that takes nothing is not reported.
 bool writeAll(int stream, const char* data, std::size_t length);
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 // A terminal's modes as the system keeps them: saved, changed and given back
-// whole. Only the host looks inside.
+// whole. Only the host looks inside, copying its own record in and out.
 struct TerminalModes {
   alignas(16) unsigned char state[128];
 };
@@ -22,8 +22,11 @@ bool saveTerminalModes(int stream, TerminalModes& modes);
 // Sets the modes at once, keeping what was typed and not yet read.
 void setTerminalModes(int stream, const TerminalModes& modes);
 
-// The modes with nothing typed shown; lines are still read whole.
-TerminalModes withoutEcho(const TerminalModes& modes);
+// The modes while the program's picture is shown: nothing typed is shown
+// and lines are still read whole; where the terminal has switches for them
+// (a Windows console), escape sequences are taken, keys and the terminal's
+// answers come as escape sequences, and the output is UTF-8.
+TerminalModes pictureModes(const TerminalModes& modes);
 
 // The modes with line input off: bytes read one by one as they come, a read
 // answering at once when nothing has come.

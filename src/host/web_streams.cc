@@ -48,8 +48,6 @@ int openControllingTerminal() {
 
 void closeStream(int) {}
 
-void reportRefusedWrites() {}  // no signal ends the program on a refused write
-
 bool writeAll(int stream, const char* data, std::size_t length) {
   while (length > 0) {
     const std::size_t piece = length < writePiece ? length : writePiece;

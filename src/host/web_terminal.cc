@@ -118,7 +118,7 @@ void setTerminalModes(int stream, const TerminalModes& modes) {
   if (page.terminal && isTerminal(stream)) setPageModes(page);
 }
 
-TerminalModes withoutEcho(const TerminalModes& modes) {
+TerminalModes pictureModes(const TerminalModes& modes) {
   PageModes page = pageModesOf(modes);
   page.echo = false;
   return terminalModesOf(page);

@@ -60,10 +60,6 @@ std::string programPath() {
   }
 }
 
-bool isFolderSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 std::size_t lastFolderSeparator(std::string_view path) {
   return path.find_last_of("\\/");
 }

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "base/platform.h"
+
 void setExtendedPrecision() {
-#if defined(__x86_64__) || defined(__i386__)
+#if VARNIX_X87
   // Precision control (bits 8-9) 11: 64 bits; rounding control (bits 10-11)
   // 00: to nearest, ties to even.
   std::uint16_t control = 0;

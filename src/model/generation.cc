@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "model/generator.h"
 #include "model/history.h"
@@ -33,33 +32,13 @@ void formZygote(Population& population, GenotypeCounts& zygotes, GenotypeCounts&
   if (!(survival < death[genotype])) countGenotype(survivors, genotype);
 }
 
-// Bit for bit (memcpy rather than std::bit_cast, which not every C++20
-// library offers yet).
-bool sameValue(Real a, Real b) {
-  std::uint32_t bitsA;
-  std::uint32_t bitsB;
-  std::memcpy(&bitsA, &a, sizeof bitsA);
-  std::memcpy(&bitsB, &b, sizeof bitsB);
-  return bitsA == bitsB;
-}
-
-// The bounds of this generation: the pool's anew, those of F and the death
-// probabilities only when they differ from the last ones (a new data line or
-// a fitness change from the menu).
+// The bounds of this generation: the pool's and F's anew, the death
+// probabilities' as setDeathProbabilities left them.
 const StateBounds& currentBounds(Population& population) {
-  BoundsMemory& memory = population.bounds;
-  const DeathProbability& death = population.death;
-  if (!memory.computed || !sameValue(memory.F, population.run.F) ||
-      !sameValue(memory.death.s0, death.s0) || !sameValue(memory.death.s1, death.s1) ||
-      !sameValue(memory.death.s2, death.s2)) {
-    memory.bounds = stateBounds(population.poolFrequencyA, population.run.F, death);
-    memory.F = population.run.F;
-    memory.death = death;
-    memory.computed = true;
-  } else {
-    memory.bounds.alleleA = boundAtMost(population.poolFrequencyA);
-  }
-  return memory.bounds;
+  StateBounds& bounds = population.bounds;
+  bounds.alleleA = boundAtMost(population.poolFrequencyA);
+  bounds.copy = boundAtMost(population.run.F);
+  return bounds;
 }
 
 // Draws the generation's zygotes: one by one until the stream runs, then in blocks.

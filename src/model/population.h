@@ -61,15 +61,6 @@ struct StateBounds {
   std::int32_t death[3];  // u4 < s0, s1, s2: the AA, AB or BB zygote dies
 };
 
-// The bounds of one generation, kept from one to the next: copy and death
-// change only with F and the death probabilities they were computed for.
-struct BoundsMemory {
-  StateBounds bounds;
-  Real F;
-  DeathProbability death;
-  bool computed;  // false until the first generation formed in blocks
-};
-
 struct UniformGenerator {
   std::int32_t state;  // 0 until the first draw takes the seed
 };
@@ -91,16 +82,19 @@ enum class RunOutcome : std::uint8_t {
 // Every field zero is the state at program start.
 struct Population {
   // The run's values, set from the data line; the death probabilities carry
-  // over from run to run.
+  // over from run to run. The fitness and the death probabilities are set
+  // together, with their bounds, by setFitness (model/fitness.h).
   std::int32_t seed;  // read by the generator while its state is 0
   RunParameters run;
   DeathProbability death;
 
   UniformGenerator generator;  // carries over from run to run
   Real poolFrequencyA;         // f[A] of the gene pool the next zygotes come from
-  BoundsMemory bounds;         // of the last generation formed in blocks
   Real previousQ;              // f[B] before selection of the previous generation
   GenerationResult result;     // of the latest generation
+  // The kernel's comparisons (StateBounds): those of death set with the
+  // death probabilities, the pool's and F's at each generation.
+  StateBounds bounds;
 
   TrajectoryHistory trajectory;
   PlotHistory plotHistory;

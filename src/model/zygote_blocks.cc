@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "base/platform.h"
+
 namespace {
 
 template <int Draws>
@@ -48,7 +50,7 @@ template <int Draws>
   return x;
 }
 
-#if defined(__x86_64__)
+#if VARNIX_X86_64
 template <int Draws>
 [[gnu::target("arch=x86-64-v2")]] std::uint32_t formBlocksV2(std::uint32_t x, std::int32_t count,
                                                              const StateBounds& bounds,
@@ -66,21 +68,21 @@ std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const Stat
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
 
+#if VARNIX_X86_64
 template <int Draws>
 std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                               GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-#if defined(__x86_64__)
   return formBlocksV2<Draws>(x, count, bounds, zygotes, survivors);
-#else  // no SSE4.2 on other processors: kernelRuns answers false there
-  return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
-#endif
 }
+#endif
 
 template std::uint32_t formBlocksPortable<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                              GenotypeCounts&, GenotypeCounts&);
 template std::uint32_t formBlocksPortable<4>(std::uint32_t, std::int32_t, const StateBounds&,
                                              GenotypeCounts&, GenotypeCounts&);
+#if VARNIX_X86_64
 template std::uint32_t formBlocksSse42<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                           GenotypeCounts&, GenotypeCounts&);
 template std::uint32_t formBlocksSse42<4>(std::uint32_t, std::int32_t, const StateBounds&,
                                           GenotypeCounts&, GenotypeCounts&);
+#endif

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/platform.h"
 #include "model/generator.h"
 #include "model/population.h"
 #include "model/zygote_run.h"
@@ -42,6 +43,7 @@ template <int Draws>
 std::uint32_t formBlocksPortable(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                  GenotypeCounts& zygotes, GenotypeCounts& survivors);
 
+#if VARNIX_X86_64
 // The portable code compiled for SSE4.2 (x86-64-v2); only for processors with it.
 template <int Draws>
 std::uint32_t formBlocksSse42(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
@@ -56,6 +58,7 @@ std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBou
 template <int Draws>
 std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
 
 // private
 

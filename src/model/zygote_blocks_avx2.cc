@@ -1,11 +1,10 @@
 // The AVX2 kernel: eight zygotes a step, one in each 32-bit lane. Only its
 // functions use AVX2; kernelRuns tells whether the processor has it.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
 
 namespace {
 
@@ -178,16 +177,6 @@ std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBou
                              GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-
-#else  // no AVX2 on other processors: kernelRuns answers false there
-
-template <int Draws>
-std::uint32_t formBlocksAvx2(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
-                             GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
-}
-
-#endif
 
 template std::uint32_t formBlocksAvx2<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                          GenotypeCounts&, GenotypeCounts&);

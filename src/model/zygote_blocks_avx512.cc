@@ -2,12 +2,11 @@
 // comparisons in mask registers and the counts by masked addition. Only its
 // functions use AVX-512 (F, BW, DQ, VL); kernelRuns tells whether the
 // processor has them.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "model/zygote_blocks.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
 
 namespace {
 
@@ -128,16 +127,6 @@ std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateB
                                GenotypeCounts& zygotes, GenotypeCounts& survivors) {
   return formBlocks<Draws>(x, count, bounds, zygotes, survivors);
 }
-
-#else  // no AVX-512 on other processors: kernelRuns answers false there
-
-template <int Draws>
-std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
-                               GenotypeCounts& zygotes, GenotypeCounts& survivors) {
-  return formBlocksPortable<Draws>(x, count, bounds, zygotes, survivors);
-}
-
-#endif
 
 template std::uint32_t formBlocksAvx512<3>(std::uint32_t, std::int32_t, const StateBounds&,
                                            GenotypeCounts&, GenotypeCounts&);

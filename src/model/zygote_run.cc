@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "base/platform.h"
 #include "model/generator.h"
 #include "model/zygote_blocks.h"
 
 namespace {
 
-#if defined(__x86_64__)
+#if VARNIX_X86_64
 // The processor's instruction sets, read with cpuid itself rather than
 // through a compiler's runtime (whose hook differs between compilers and is
 // missing from some platforms' runtimes). A set that has registers of its
@@ -50,7 +51,7 @@ ProcessorFeatures readProcessorFeatures() {
   // AVX-512 the mask registers 5, the upper halves of zmm0-15 6 and zmm16-31 7.
   const std::uint64_t saved = (leaf1.c & osxsave) != 0 ? savedRegisterStates() : 0;
   const bool ymmSaved = (saved & 0x6) == 0x6;
-#if defined(__APPLE__)
+#if VARNIX_MACOS
   // macOS saves the AVX-512 registers from a thread's first use of them on,
   // and until then leaves their bits out of XCR0.
   const bool zmmSaved = ymmSaved;
@@ -86,12 +87,18 @@ std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t co
                            const StateBounds& bounds, GenotypeCounts& zygotes,
                            GenotypeCounts& survivors) {
   switch (kernel) {
+#if VARNIX_X86_64
     case ZygoteKernel::Avx512:
       return formBlocksAvx512<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Avx2:
       return formBlocksAvx2<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Sse42:
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
+#else  // kernelRuns answers false for these elsewhere
+    case ZygoteKernel::Avx512:
+    case ZygoteKernel::Avx2:
+    case ZygoteKernel::Sse42:
+#endif
     case ZygoteKernel::Portable:
       break;
   }
@@ -144,7 +151,7 @@ const char* kernelName(ZygoteKernel kernel) {
 
 bool kernelRuns(ZygoteKernel kernel) {
   if (kernel == ZygoteKernel::Portable) return true;
-#if defined(__x86_64__)
+#if VARNIX_X86_64
   const ProcessorFeatures& has = processorFeatures();
   switch (kernel) {
     case ZygoteKernel::Sse42:  // every feature that arch=x86-64-v2 lets the compiler use

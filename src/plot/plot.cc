@@ -1,6 +1,5 @@
 #include "plot/plot.h"
 
-#include "console/messages.h"
 #include "plot/plot_frame.h"
 
 PlotPoint plotPoint(std::int32_t k, Real q) {
@@ -11,28 +10,20 @@ PlotPoint plotPoint(std::int32_t k, Real q) {
   return {l.areaLeft + l.pixelsPerGeneration * k, truncateToInteger(y)};
 }
 
-void plotFrequency(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
-                   PlotValues history, std::int32_t count) {
+void plotFrequency(GraphicsScreen& screen, PlotValues history, std::int32_t count) {
   if (count > plotLayout.generations) count = plotLayout.generations;  // no lower bound
   PlotPoints points{};
   for (std::int32_t k = 1; k <= count; ++k) points[k - 1] = plotPoint(k, history[k - 1]);
-  drawPlotWindow(screen, display, console, points, count, plotLayout.markHalfSize,
-                 plotLayout.joinFlag);
+  drawPlotWindow(screen, points, count, plotLayout.markHalfSize, plotLayout.joinFlag);
 }
 
-void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
-                    const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
-                    char joinFlag) {
+void drawPlotWindow(GraphicsScreen& screen, const PlotPoints& points, std::int32_t count,
+                    std::int32_t markHalfSize, char joinFlag) {
   const PlotLayout& l = plotLayout;
-  display.markColour = static_cast<std::uint8_t>(l.dataColour);  // the data, not the frame
-  setDisplayMode(display, screen, graphicsMode);
+  setVideoMode(screen, graphicsMode);
   drawFrame(screen, l.frameLeft, l.frameTop, l.frameRight, l.frameBottom, l.frameColour);
   drawAxes(screen, l.areaLeft, l.areaRight, l.frameBottom, l.areaTop, l.areaBottom, l.frameLeft);
   drawDataPoints(screen, l.dataColour, points, count, markHalfSize, joinFlag);
-  showScreen(display, screen);
-  awaitClosingLine(display, screen);
-  readLine(console, inputLine::waitLine, {});
-  setDisplayMode(display, screen, startupMode);
 }
 
 void drawDataPoints(GraphicsScreen& screen, std::int32_t colour, const PlotPoints& points,

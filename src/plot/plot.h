@@ -8,8 +8,6 @@
 #include <span>
 
 #include "base/real.h"
-#include "console/console.h"
-#include "display/screen_display.h"
 #include "graphics/screen.h"
 #include "plot/plot_layout.h"
 
@@ -25,19 +23,18 @@ struct PlotPoint {
 // Screen positions of generations 1 to 60: entry k - 1 holds generation k.
 using PlotPoints = std::array<PlotPoint, plotGenerations>;
 
-// Plots the first `count` generations of the history (at most 60) on the
-// screen, shown on `display`, and returns when the user has closed the plot
-// with a line read from the console.
-void plotFrequency(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
-                   PlotValues history, std::int32_t count);
+// Draws the plot of the first `count` generations of the history (at most
+// 60) on the screen, in the graphics mode, with the fonts registered on it.
+// Showing it is the display's.
+void plotFrequency(GraphicsScreen& screen, PlotValues history, std::int32_t count);
 
 // The screen position of generation k (1 to 60) with f[B] = q.
 PlotPoint plotPoint(std::int32_t k, Real q);
 
-// Switches to graphics, draws, waits for a line and switches back.
-void drawPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,
-                    const PlotPoints& points, std::int32_t count, std::int32_t markHalfSize,
-                    char joinFlag);
+// Switches the screen to graphics, which clears it, and draws the frame, the
+// axes and the data.
+void drawPlotWindow(GraphicsScreen& screen, const PlotPoints& points, std::int32_t count,
+                    std::int32_t markHalfSize, char joinFlag);
 
 // Discs at the points, joined by lines when the join flag is Y or y.
 void drawDataPoints(GraphicsScreen& screen, std::int32_t colour, const PlotPoints& points,

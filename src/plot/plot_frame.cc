@@ -34,7 +34,6 @@ void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRi
               std::int32_t frameLeft) {
   const PlotLayout& l = plotLayout;
   const std::int32_t t = l.tickHalfLength;
-  registerFonts(screen, plotFontFile);
   setFont(screen, plotFontOptions);
   textAt(screen, (areaLeft + areaRight) / 2 + l.xTitle.dx, areaBottom + l.xTitle.dy, "Generation");
   textAt(screen, areaLeft + l.yTitle.dx, (areaTop + areaBottom) / 2 + l.yTitle.dy, "f(B)");

@@ -12,7 +12,9 @@ void drawFrame(GraphicsScreen& screen, std::int32_t left, std::int32_t top, std:
                std::int32_t bottom, std::int32_t colour);
 
 // Titles, ticks and labels of both axes, in the current colour; the ticks'
-// lengths, steps and the labels' offsets are those of plotLayout.
+// lengths, steps and the labels' offsets are those of plotLayout. The texts
+// are drawn in the font plotFontOptions selects among those registered on
+// the screen; without one, only the ticks.
 void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRight,
               std::int32_t frameBottom, std::int32_t areaTop, std::int32_t areaBottom,
               std::int32_t frameLeft);

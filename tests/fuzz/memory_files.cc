@@ -46,7 +46,7 @@ void rewindInput(MemoryFiles& files) {
 
 void openMemoryConsole(Console& console, const MemoryFiles& files) {
   openConsole(console, files.input, files.output, files.error);
-  console.exitProcess = throwProgramExit;
+  console.out.exitProcess = throwProgramExit;
 }
 
 std::size_t fileSize(int fd) {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/png_encoder.h"
 #include "memory_files.h"
+#include "picture/png_encoder.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ Reading readAnswers(const std::vector<TimedBytes>& input, bool terminal, int lin
   host.input = input;
   auto console = std::make_unique<Console>();
   openConsole(*console, standardInput, standardOutput, standardError);
-  console->exitProcess = throwProgramExit;
+  console->out.exitProcess = throwProgramExit;
   Reading reading;
   try {
     for (int i = 0; i < lines; ++i) {

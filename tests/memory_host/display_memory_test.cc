@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<Console> openMemoryConsole() {
   auto console = std::make_unique<Console>();
   openConsole(*console, standardInput, standardOutput, standardError);
-  console->exitProcess = throwProgramExit;
+  console->out.exitProcess = throwProgramExit;
   return console;
 }
 
@@ -82,7 +82,8 @@ TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
     host.input = c.answers;
     auto console = openMemoryConsole();
     TerminalDisplay display{};
-    ASSERT_TRUE(takeTerminal(display, *console, *console));
+    TerminalTaken taken{};
+    ASSERT_TRUE(takeTerminal(display, taken, console->out, *console));
     EXPECT_EQ(display.presentation, c.chosen);
     EXPECT_EQ(display.pixelWidth, c.pixelWidth);
     EXPECT_EQ(display.pixelHeight, c.pixelHeight);
@@ -91,7 +92,7 @@ TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
     EXPECT_TRUE(host.held);
     std::string typed(console->input + console->inputStart, console->inputEnd - console->inputStart);
     EXPECT_EQ(typed, c.typed);
-    giveTerminalBack(display, *console);
+    giveTerminalBack(display, taken, console->out);
     EXPECT_FALSE(host.held);
     EXPECT_EQ(host.modeLog.back(), "given back");
   }
@@ -103,7 +104,8 @@ TEST(TerminalQuestion, ADumbTerminalIsNeitherAskedNorTaken) {
   host.environment = {"dumb", true};
   auto console = openMemoryConsole();
   TerminalDisplay display{};
-  ASSERT_TRUE(takeTerminal(display, *console, *console));
+  TerminalTaken taken{};
+  ASSERT_TRUE(takeTerminal(display, taken, console->out, *console));
   EXPECT_EQ(display.presentation, Presentation::PlainText);
   flushOutput(*console);
   EXPECT_EQ(host.output[1], "");

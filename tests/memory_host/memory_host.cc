@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/files.h"
+#include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 
@@ -77,6 +78,8 @@ void resetMemoryHost() {
   host.lineInput = host.echo = true;
 }
 
+void startHost() {}
+
 bool isTerminal(int stream) {
   if (stream == controllingStream) return host.controllingOpen;
   return isStandard(stream) && host.terminal[stream];
@@ -91,8 +94,6 @@ int openControllingTerminal() {
 void closeStream(int stream) {
   if (stream == controllingStream) host.controllingOpen = false;
 }
-
-void reportRefusedWrites() {}
 
 bool writeAll(int stream, const char* data, std::size_t length) {
   if (stream == controllingStream && host.controllingOpen) {
@@ -136,7 +137,7 @@ void setTerminalModes(int, const TerminalModes& modes) {
                          (host.echo ? ", echo" : ", no echo"));
 }
 
-TerminalModes withoutEcho(const TerminalModes& modes) {
+TerminalModes pictureModes(const TerminalModes& modes) {
   TerminalModes changed = modes;
   modesOf(changed).echo = false;
   return changed;
@@ -197,10 +198,6 @@ bool awaitInputOrNotice(int) {
 
 std::string programPath() {
   return host.program;
-}
-
-bool isFolderSeparator(char c) {
-  return c == '/';
 }
 
 std::size_t lastFolderSeparator(std::string_view path) {

@@ -42,7 +42,7 @@ CapturedConsole captureConsole(std::string_view input) {
   captured.errorFd = memoryFile("error");
   captured.console = std::make_unique<Console>();
   openConsole(*captured.console, captured.inputFd, captured.outputFd, captured.errorFd);
-  captured.console->exitProcess = throwProgramExit;
+  captured.console->out.exitProcess = throwProgramExit;
   return captured;
 }
 

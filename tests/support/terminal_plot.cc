@@ -1,5 +1,6 @@
 #include "support/terminal_plot.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "display/screen_display.h"
 #include "graphics/screen.h"
 #include "support/graphics_scene.h"
+#include "support/line_read.h"
 
 int plotOnTerminal(int report) {
   auto console = std::make_unique<Console>();
@@ -31,6 +33,14 @@ Ending endChild(ChildOnPty& child) {
   ending.report = readToEnd(child.report);
   ending.shown = child.session.seen;
   return ending;
+}
+
+void expectEndedAndGivenBack(ChildOnPty& child, int status, std::string_view report) {
+  Ending ending = endChild(child);
+  EXPECT_EQ(ending.status, status);
+  EXPECT_EQ(ending.report, report);
+  EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+  closeChild(child);
 }
 
 std::string sixelOf(const std::string& shown) {

@@ -26,6 +26,10 @@ struct Ending {
 };
 Ending endChild(ChildOnPty& child);
 
+// Ends the child as endChild does, expects its status and report and the
+// terminal's modes as before it started, and closes the terminal.
+void expectEndedAndGivenBack(ChildOnPty& child, int status, std::string_view report);
+
 // The sixel picture in what the terminal received, and what followed it.
 std::string sixelOf(const std::string& shown);
 std::string afterSixel(const std::string& shown);

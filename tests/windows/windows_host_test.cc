@@ -22,11 +22,19 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "host/files.h"
+#include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 #include "host/windows_parts.h"
+#include "support/line_read.h"
 
 namespace {
+
+// The host started as the program starts it, before every test.
+struct StartedHost : ::testing::Environment {
+  void SetUp() override { startHost(); }
+};
+const auto* const startedHost = ::testing::AddGlobalTestEnvironment(new StartedHost);
 
 std::uint16_t controlWord() {
   std::uint16_t control = 0;
@@ -92,10 +100,13 @@ TEST(WindowsArithmetic, ExceptionMasksAreKept) {
   EXPECT_EQ(after, 0x037E);
 }
 
-TEST(WindowsArithmetic, SetBeforeMain) {
-  // The test program links the host, which sets the unit as the program starts;
-  // the tests above put back what they found.
-  EXPECT_EQ(controlWord() & 0x0F00, 0x0300);
+TEST(WindowsArithmetic, SetByStartingTheHost) {
+  const std::uint16_t before = controlWord();
+  loadControlWord(0x027F);  // as 64-bit Windows starts a program
+  startHost();
+  const std::uint16_t after = controlWord();
+  loadControlWord(before);
+  EXPECT_EQ(after, 0x037F);
 }
 
 TEST(WindowsConsoleInput, ALineBeginningWithCtrlZEndsTheInput) {
@@ -197,7 +208,7 @@ TEST(WindowsFileInput, CrLfEndsALineAndCtrlZIsACharacterOfAFile) {
   ASSERT_GE(output, 0);
   auto console = std::make_unique<Console>();
   openConsole(*console, input, output, output);
-  console->exitProcess = throwInputEnded;
+  console->out.exitProcess = throwInputEnded;
   EXPECT_FALSE(console->inputIsTerminal);
   FieldValue values[2] = {};
   readLine(*console, inputLine::seed, values);
@@ -235,9 +246,6 @@ TEST(WindowsPaths, EitherSlashSeparatesFolders) {
   EXPECT_EQ(lastFolderSeparator("C:\\Varnix\\bin/varnix.exe"), 13u);
   EXPECT_EQ(lastFolderSeparator("C:\\Varnix/varnix.exe"), 9u);
   EXPECT_EQ(lastFolderSeparator("helvb.fon"), std::string::npos);
-  EXPECT_TRUE(isFolderSeparator('\\'));
-  EXPECT_TRUE(isFolderSeparator('/'));
-  EXPECT_FALSE(isFolderSeparator(':'));
 }
 
 TEST(WindowsPaths, TheProgramIsFoundWhereItIs) {
@@ -349,7 +357,7 @@ TEST_F(WindowsConsole, TheStreamsAreOneConsole) {
 TEST_F(WindowsConsole, ModesAndCodePagesComeBackExactly) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   setTerminalModes(standardOutput, withoutLineInput(quiet));
   DWORD in = 0, out = 0;
   GetConsoleMode(input, &in);
@@ -389,7 +397,7 @@ TEST_F(WindowsConsole, AskedWithoutTermAndTheModeTriedIsPutBack) {
 TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  const TerminalModes quiet = withoutEcho(saved);
+  const TerminalModes quiet = pictureModes(saved);
   setTerminalModes(standardOutput, quiet);
   holdTerminal(standardOutput, saved, GiveBackBytes{});
   watchJobControl(quiet, {});
@@ -407,10 +415,49 @@ TEST_F(WindowsConsole, AWindowChangeWhileWatchedIsANotice) {
   FlushConsoleInputBuffer(input);
 }
 
+// The control handler gives the console back even while the program's
+// write waits on a stream that takes nothing (a pipe nobody reads; a
+// console paused by a selection): the write is cut short, not waited for.
+TEST_F(WindowsConsole, CtrlCWhileAWriteWaitsGivesTheConsoleBack) {
+  std::wstring child(MAX_PATH, L'\0');
+  child.resize(GetModuleFileNameW(nullptr, child.data(), static_cast<DWORD>(child.size())));
+  child.resize(child.find_last_of(L"\\/") + 1);
+  child += L"varnix_control_while_writing.exe";
+  const std::filesystem::path record =
+      std::filesystem::temp_directory_path() / "varnix-control-while-writing";
+  std::filesystem::remove(record);
+  std::wstring command = L"\"" + child + L"\" \"" + record.wstring() + L"\"";
+  // The child's Ctrl-C reaches every process of the console: this one
+  // ignores it from now on.
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process))
+      << GetLastError();
+  const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "the Ctrl-C waited for the write";
+  // Ended by the Ctrl-C (Windows says STATUS_CONTROL_C_EXIT, wine 0), not
+  // by the end of the write.
+  EXPECT_NE(status, 4u);
+  std::ifstream given(record, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(given)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "given back");
+  given.close();
+  std::filesystem::remove(record);
+  expectModesAsBefore("after the child");
+}
+
 TEST_F(WindowsConsole, WithoutLineInputWhatIsTypedComesWithinTheWait) {
   TerminalModes saved{};
   ASSERT_TRUE(saveTerminalModes(standardOutput, saved));
-  setTerminalModes(standardOutput, withoutLineInput(withoutEcho(saved)));
+  setTerminalModes(standardOutput, withoutLineInput(pictureModes(saved)));
   char buffer[64];
   const auto start = std::chrono::steady_clock::now();
   StreamRead nothing = readStream(standardInput, buffer, sizeof buffer, 100);

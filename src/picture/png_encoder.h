@@ -1,15 +1,15 @@
 // PNG files of pictures in the 16 screen colours: an 8-bit palette image,
 // its pixels compressed as a zlib stream.
-#ifndef VARNIX_DISPLAY_PNG_ENCODER_H
-#define VARNIX_DISPLAY_PNG_ENCODER_H
+#ifndef VARNIX_PICTURE_PNG_ENCODER_H
+#define VARNIX_PICTURE_PNG_ENCODER_H
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "display/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 // The PNG file of the picture; every pixel a colour index below 16.
 std::string encodePng(const IndexedPicture& picture, const std::array<Rgb, 16>& palette);

@@ -1,15 +1,15 @@
 // The screen as a picture of characters for terminals without graphics:
 // braille dots (or ASCII characters) in the nearest of the 16 terminal
 // colours, and the texts drawn by outputText as real text.
-#ifndef VARNIX_DISPLAY_CELL_PICTURE_H
-#define VARNIX_DISPLAY_CELL_PICTURE_H
+#ifndef VARNIX_PICTURE_CELL_PICTURE_H
+#define VARNIX_PICTURE_CELL_PICTURE_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "display/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 struct Cell {
   char32_t character;   // a braille pattern, a text character or a blank

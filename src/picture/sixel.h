@@ -1,12 +1,12 @@
 // Sixel graphics: a picture as a control string the terminal draws.
-#ifndef VARNIX_DISPLAY_SIXEL_H
-#define VARNIX_DISPLAY_SIXEL_H
+#ifndef VARNIX_PICTURE_SIXEL_H
+#define VARNIX_PICTURE_SIXEL_H
 
 #include <array>
 #include <string>
 
-#include "display/reduced_picture.h"
 #include "graphics/screen.h"
+#include "picture/reduced_picture.h"
 
 // The picture at the cursor, square pixels, one colour register per palette
 // entry; every pixel is painted, colour 0 included.

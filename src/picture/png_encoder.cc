@@ -1,4 +1,4 @@
-#include "display/png_encoder.h"
+#include "picture/png_encoder.h"
 
 #include <cstddef>
 #include <vector>

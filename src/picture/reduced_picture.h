@@ -1,7 +1,7 @@
 // The screen reduced to fewer pixels, for a smaller sixel picture or for the
 // dots of a character-cell picture.
-#ifndef VARNIX_DISPLAY_REDUCED_PICTURE_H
-#define VARNIX_DISPLAY_REDUCED_PICTURE_H
+#ifndef VARNIX_PICTURE_REDUCED_PICTURE_H
+#define VARNIX_PICTURE_REDUCED_PICTURE_H
 
 #include <array>
 #include <cstdint>

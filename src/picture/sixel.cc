@@ -1,4 +1,4 @@
-#include "display/sixel.h"
+#include "picture/sixel.h"
 
 #include <cstddef>
 #include <cstdint>

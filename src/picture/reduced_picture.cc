@@ -1,4 +1,4 @@
-#include "display/reduced_picture.h"
+#include "picture/reduced_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/integer_division.h"
-#include "display/cell_texts.h"
+#include "picture/text_order.h"
 
 namespace {
 

@@ -1,73 +1,15 @@
 // The texts of a character-cell picture: each on whole cells, clear of the
 // dots and of the other texts, or left out.
-#include "display/cell_texts.h"
+#include "picture/cell_texts.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "base/integer_division.h"
+#include "picture/reduced_picture.h"
 
 namespace {
-
-// A row of labels shares one y (the generation axis), a column of labels one
-// x (the frequency axis); a text that shares neither is a title.
-enum class TextKind : std::uint8_t { RowLabel, ColumnLabel, Title };
-
-struct Order {
-  std::vector<std::size_t> texts;  // indices into the screen's texts, most important first
-  std::vector<TextKind> kinds;     // by index into the screen's texts
-  std::vector<bool> ends;          // by index: an end of its row or column of labels
-};
-
-// Members of a group from its ends inwards by halving: both ends, the middle,
-// the middles of the two halves, and so on.
-void halvingOrder(const std::vector<std::size_t>& group, std::vector<std::size_t>& inner) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans{{0, group.size() - 1}};
-  for (std::size_t next = 0; next < spans.size(); ++next) {
-    auto [low, high] = spans[next];
-    if (high - low < 2) continue;
-    std::size_t middle = (low + high) / 2;
-    inner.push_back(group[middle]);
-    spans.push_back({low, middle});
-    spans.push_back({middle, high});
-  }
-}
-
-// The ends of every axis first, then the inner labels, then the titles.
-Order importanceOrder(const std::vector<PlacedText>& texts) {
-  std::size_t n = texts.size();
-  Order order{{}, std::vector<TextKind>(n, TextKind::Title), std::vector<bool>(n, false)};
-  std::vector<bool> grouped(n, false);
-  std::vector<std::vector<std::size_t>> groups;
-  for (int pass = 0; pass < 2; ++pass) {  // rows of labels, then columns
-    for (std::size_t i = 0; i < n; ++i) {
-      if (grouped[i]) continue;
-      std::vector<std::size_t> group{i};
-      for (std::size_t j = i + 1; j < n; ++j)
-        if (!grouped[j] && (pass == 0 ? texts[j].y == texts[i].y : texts[j].x == texts[i].x))
-          group.push_back(j);
-      if (group.size() < 2) continue;
-      auto position = [&](std::size_t k) { return pass == 0 ? texts[k].x : texts[k].y; };
-      std::stable_sort(group.begin(), group.end(),
-                       [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
-      for (std::size_t k : group) {
-        grouped[k] = true;
-        order.kinds[k] = pass == 0 ? TextKind::RowLabel : TextKind::ColumnLabel;
-      }
-      groups.push_back(group);
-    }
-  }
-  for (const auto& group : groups) {
-    order.texts.push_back(group.front());
-    order.texts.push_back(group.back());
-    order.ends[group.front()] = order.ends[group.back()] = true;
-  }
-  for (const auto& group : groups) halvingOrder(group, order.texts);
-  for (std::size_t i = 0; i < n; ++i)
-    if (!grouped[i]) order.texts.push_back(i);
-  return order;
-}
 
 struct Placement {
   int row, column;  // of the first character
@@ -141,12 +83,12 @@ std::vector<int> candidateShifts(int length) {
 
 }  // namespace
 
-TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
-  Order order = importanceOrder(texts);
+TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts,
+                   const std::vector<RankedText>& order) {
   TextFit fit{true, true};
   std::vector<bool> textNear(picture.cells.size(), false);
-  for (std::size_t i : order.texts) {
-    const PlacedText& text = texts[i];
+  for (const RankedText& ranked : order) {
+    const PlacedText& text = texts[ranked.index];
     int length = static_cast<int>(text.text.size());
     if (length == 0) continue;
     // Centred on the text's horizontal middle.
@@ -154,8 +96,8 @@ TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
     int centred = centre - length / 2;
     std::vector<int> rows = candidateRows(picture, text);
     std::vector<int> shifts = candidateShifts(length);
-    if (order.kinds[i] == TextKind::RowLabel) shifts = {0};       // stays under its tick
-    if (order.kinds[i] == TextKind::ColumnLabel) rows.resize(1);  // stays on its tick's row
+    if (ranked.role == TextRole::RowLabel) shifts = {0};       // stays under its tick
+    if (ranked.role == TextRole::ColumnLabel) rows.resize(1);  // stays on its tick's row
     bool placed = false;
     for (int row : rows) {
       for (int shift : shifts) {
@@ -168,33 +110,22 @@ TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
       }
       if (placed) break;
     }
-    if (placed || !order.ends[i]) continue;
-    if (order.kinds[i] == TextKind::RowLabel) fit.rowEnds = false;
-    if (order.kinds[i] == TextKind::ColumnLabel) fit.columnEnds = false;
+    if (placed || !ranked.end) continue;
+    if (ranked.role == TextRole::RowLabel) fit.rowEnds = false;
+    if (ranked.role == TextRole::ColumnLabel) fit.columnEnds = false;
   }
   return fit;
 }
 
-std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) {
-  Order order = importanceOrder(texts);
-  std::vector<RankedText> ranked;
-  for (std::size_t i : order.texts) {
-    TextKind kind = order.kinds[i];
-    ranked.push_back({i, kind == TextKind::RowLabel      ? TextRole::RowLabel
-                         : kind == TextKind::ColumnLabel ? TextRole::ColumnLabel
-                                                         : TextRole::Title});
-  }
-  return ranked;
-}
-
-LabelBands labelBands(const std::vector<PlacedText>& texts) {
-  Order order = importanceOrder(texts);
+LabelBands labelBands(const std::vector<PlacedText>& texts, const std::vector<RankedText>& order) {
+  std::vector<TextRole> roles(texts.size(), TextRole::Title);
+  for (const RankedText& ranked : order) roles[ranked.index] = ranked.role;
   LabelBands bands{-1, -1, -1};
   int columnX = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const PlacedText& text = texts[i];
-    if (order.kinds[i] == TextKind::RowLabel && text.y > bands.rowTop) bands.rowTop = text.y;
-    if (order.kinds[i] != TextKind::ColumnLabel) continue;
+    if (roles[i] == TextRole::RowLabel && text.y > bands.rowTop) bands.rowTop = text.y;
+    if (roles[i] != TextRole::ColumnLabel) continue;
     if (bands.columnRight >= 0 && text.x != columnX) {
       if (text.x > columnX) continue;  // a column further right
       bands.columnRight = bands.columnLength = -1;

@@ -1,4 +1,4 @@
-#include "display/cell_picture.h"
+#include "picture/cell_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "display/cell_texts.h"
-#include "display/reduced_picture.h"
+#include "picture/cell_texts.h"
+#include "picture/reduced_picture.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ namespace {
 // The picture with the screen shared out along each axis evenly, or split
 // off for the labels as `bands` tell.
 CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, CellGlyphs glyphs,
-                        int markColour, const LabelBands& bands, bool splitAcross,
-                        bool splitDown, TextFit& fit) {
+                        int markColour, const std::vector<RankedText>& order,
+                        const LabelBands& bands, bool splitAcross, bool splitDown, TextFit& fit) {
   CellPicture picture{columns, rows, {}, evenAxis(screenWidth, columns * 2),
                       evenAxis(screenHeight, rows * 4), false};
   if (splitAcross)
@@ -128,7 +128,7 @@ CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, Cel
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
   drawDots(picture, screen, glyphs, markColour);
-  fit = placeTexts(picture, screen.texts);
+  fit = placeTexts(picture, screen.texts, order);
   picture.fits = fit.rowEnds && fit.columnEnds;
   return picture;
 }
@@ -140,18 +140,19 @@ CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int ro
   const bool frameFits = columns >= minCellColumns && rows >= minCellRows;
   columns = std::clamp(columns, 1, maxCellColumns);
   rows = std::clamp(rows, 1, maxCellRows);
-  const LabelBands bands = labelBands(screen.texts);
+  const std::vector<RankedText> order = textsByImportance(screen.texts);
+  const LabelBands bands = labelBands(screen.texts, order);
   const bool canSplitAcross = bands.columnRight > 0 && columns > bands.columnLength;
   const bool canSplitDown = bands.rowTop > 0 && rows > 1;
   TextFit fit{};
   CellPicture picture =
-      composeOnce(screen, columns, rows, glyphs, markColour, bands, false, false, fit);
+      composeOnce(screen, columns, rows, glyphs, markColour, order, bands, false, false, fit);
   if (!picture.fits && frameFits) {  // split off what the even share loses, then both
     bool across = !fit.columnEnds && canSplitAcross, down = !fit.rowEnds && canSplitDown;
     if (across || down)
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, bands, across, down, fit);
+      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, across, down, fit);
     if (!picture.fits && (canSplitAcross && canSplitDown) && !(across && down))
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, bands, true, true, fit);
+      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, true, true, fit);
   }
   picture.fits = picture.fits && frameFits;
   return picture;

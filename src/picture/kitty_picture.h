@@ -1,0 +1,28 @@
+// The PNG picture in the terminal graphics protocol's escape-coded chunks:
+// the bytes sent for our picture, placed in cells.
+#ifndef VARNIX_PICTURE_KITTY_PICTURE_H
+#define VARNIX_PICTURE_KITTY_PICTURE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Our image id: the question, the picture and its deletion all carry it.
+inline constexpr std::string_view kittyImageId = "31";
+
+inline constexpr std::size_t kittyChunkSize = 4096;  // base64 bytes in one chunk, at most
+
+struct CellPlacement {
+  int columns, rows;
+};
+
+// The PNG file `png` sent as our picture, placed at the cursor, which is to
+// be on the top-left cell, and scaled by the terminal to `cells`; then the
+// cursor on the row below it.
+// Every chunk asks the terminal not to answer, so no reply reaches the input.
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells);
+
+// private, for the tests
+std::string base64(std::string_view bytes);
+
+#endif

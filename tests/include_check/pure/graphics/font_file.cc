@@ -1,0 +1,3 @@
+// A raster that reads its font file itself.
+#include "base/real.h"
+#include "host/files.h"
