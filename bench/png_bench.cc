@@ -68,7 +68,7 @@ void sendPicture(benchmark::State& bench) {
   std::string png =
       encodePng(reducePicture(*screen, screenWidth, screenHeight, true), screen->palette);
   for (auto _ : bench) {
-    std::string sent = kittyPictureBytes(png, {61, 23});
+    std::string sent = kittyPictureBytes(png, {61, 23}, true);
     benchmark::DoNotOptimize(sent.data());
   }
 }

@@ -2,17 +2,20 @@
 // from small panes to large windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "driver/font_search.h"
 #include "graphics/screen.h"
 #include "picture/cell_picture.h"
 #include "plot/plot.h"
 #include "plot/plot_frame.h"
 #include "support/graphics_scene.h"
+#include "support/label_ink.h"
 #include "support/program.h"
 
 namespace {
@@ -77,16 +80,17 @@ struct SizeCase {
 // "Generation" 93), e.g. at 40 x 12 (11 rows of 43.6 pixels, columns of 16):
 // - y labels keep their tick's row and move left off the frame's column 6
 //   to columns 3..5; the ticks of 0.5 (y 220) and 0.4 (y 260) share row 5,
-//   so 0.4, the later in the halving order, is left out.
+//   so not every label fits: every second does, 1.0, 0.8, 0.6 (row 4), 0.4
+//   (row 5), 0.2 (row 7) and 0.0 (row 9).
 // - x labels: their middle pixel row 436 lies in row 10 (dot 437·44/480 - 1
 //   = 40); the frame's bottom (y 420, dot 38) is in row 9. "0", centred on x
 //   109, sits in column 6; "10" on x 180, columns 10 and 11.
 // - "Generation" finds only row 10, full of labels, and "f(B)" the rows of
-//   0.6 and 0.5: both left out.
+//   0.6 and 0.4: both left out.
 const SizeCase sizeCases[] = {
     {40, 12, {leftOut,  leftOut,  {10, 6}, {10, 10}, {10, 14}, {10, 19}, {10, 23},
-              {10, 27}, {10, 32}, {0, 3},  {1, 3},   {2, 3},   {3, 3},   {4, 3},
-              {5, 3},   leftOut,  {6, 3},  {7, 3},   {8, 3},   {9, 3}}},
+              {10, 27}, {10, 32}, {0, 3},  leftOut,  {2, 3},   leftOut,  {4, 3},
+              leftOut,  {5, 3},   leftOut, {7, 3},   leftOut,  {9, 3}}},
     {60, 20, {{18, 24}, {8, 1},   {17, 10}, {17, 15}, {17, 22}, {17, 29}, {17, 35},
               {17, 42}, {17, 48}, {0, 6},   {2, 6},   {3, 6},   {5, 6},   {7, 6},
               {8, 6},   {10, 6},  {11, 6},  {13, 6},  {15, 6},  {16, 6}}},
@@ -102,50 +106,46 @@ const SizeCase sizeCases[] = {
     // Small windows. At 80 x 10 (9 rows of 53.3 pixels, columns of 8): the
     // frame's bottom and its ticks (to y 425) end in row 7 (dot 425·36/480
     // = 31), the x labels' rows 428..445 are dots 32 and 33, row 8, a row
-    // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
-    // row 1 with 0.8 (y 100), which comes first in the halving order, and
-    // so on; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
-    // middle (y 218, row 4) left of 0.5.
+        // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
+    // row 1 with 0.8 (y 100), 0.5 row 4 with 0.4, 0.1 row 7 with 0.0, so
+    // every second label is kept: 1.0, 0.8, 0.6 (row 3), 0.4, 0.2 (row 6),
+    // 0.0; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
+    // middle (y 218, row 4) left of 0.4.
     {80, 10, {leftOut, {4, 3},  {8, 13}, {8, 21}, {8, 30}, {8, 39}, {8, 47},
-              {8, 56}, {8, 65}, {0, 9},  leftOut, {1, 9},  {2, 9},  {3, 9},
-              {4, 9},  leftOut, {5, 9},  {6, 9},  leftOut, {7, 9}}},
+              {8, 56}, {8, 65}, {0, 9},  leftOut, {1, 9},  leftOut, {3, 9},
+              leftOut, {4, 9},  leftOut, {6, 9},  leftOut, {7, 9}}},
     // 40 x 11: 10 rows of 48 pixels. The labels' middle row 436 is in row
-    // 9 (432..479), below the frame's row 8.
-    {40, 11, {leftOut, leftOut, {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
-              {9, 27}, {9, 32}, {0, 3}, {1, 3},  {2, 3},  leftOut, {3, 3},
-              {4, 3},  {5, 3},  {6, 3}, {7, 3},  leftOut, {8, 3}}},
+    // 9 (432..479), below the frame's row 8. 0.8 and 0.7 share row 2, 0.2
+    // and 0.1 row 7: every second label, 1.0, 0.8, 0.6 (row 3), 0.4 (row
+    // 5), 0.2, 0.0 (row 8). That leaves row 4 (pixel rows 192..239) to
+    // "f(B)" (210..227), centred on x 46 (column 2), in columns 0..3, left
+    // of the frame's column 6.
+    {40, 11, {leftOut, {4, 0},  {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
+              {9, 27}, {9, 32}, {0, 3}, leftOut, {2, 3},  leftOut, {3, 3},
+              leftOut, {5, 3},  leftOut, {7, 3}, leftOut, {8, 3}}},
     // 30 x 10: columns of 21.3 pixels. The y ticks (x 105..115) reach into
     // column 4, the frame's left side (x 110) is in column 5, so the y
     // labels, centred on x 87 (column 4), move left to columns 1..3; a
-    // second label on a row (0.9 beside 0.8) would have to pass the frame
-    // and is left out.
+    // second label on a row (0.9 beside 0.8) would have to pass the frame:
+    // the rows are those of 80 x 10, every second label kept.
     {30, 10, {leftOut, leftOut, {8, 5}, {8, 7}, {8, 10}, {8, 14}, {8, 17},
-              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, {2, 1},  {3, 1},
-              {4, 1},  leftOut, {5, 1}, {6, 1},  leftOut, {7, 1}}},
+              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, leftOut, {3, 1},
+              leftOut, {4, 1}, leftOut, {6, 1}, leftOut, {7, 1}}},
     // 20 x 6: 5 rows of 96 pixels even would put the frame's bottom (y 420)
     // and the x labels (y 428) in row 4, so the labels take row 4 alone and
     // rows 0..3 show pixel rows 0..427, 26.75 to a dot: the bottom and its
     // ticks end in row 3. Columns of 32 pixels: the frame's left side and
     // the ticks' left ends (x 105) are in column 3, the y labels in 0..2.
-    // Of the x labels "10" (columns 4, 5) would touch "0" (column 3), "40"
-    // (11, 12) and "50" (13, 14) "30" (9, 10) and "60" (15, 16), placed
-    // before them; the y labels share rows of 107 pixels three by three.
-    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  {4, 9},  leftOut,
-             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, {1, 0},  leftOut,
+    // Of the x labels "10" (columns 4, 5) would touch "0" (column 3), "50"
+    // (13, 14) "60" (15, 16): every second is kept, "20" (6, 7) and "40"
+    // (11, 12) with blanks between. The y labels share rows of 107 pixels
+    // three by three: 1.0, 0.9 and 0.8 row 0, so of them only every fifth,
+    // 1.0, 0.5 (row 2) and 0.0.
+    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  leftOut, {4, 11},
+             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, leftOut,  leftOut,
              {2, 0},  leftOut, leftOut, leftOut, leftOut, {3, 0}},
      true},
 };
-
-// The plot's frame and axes, with their texts in the repository's font or,
-// without it, none.
-std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont = true) {
-  auto screen = newScreen();
-  setVideoMode(*screen, graphicsMode);
-  drawFrame(*screen, 110, 20, 530, 420, 9);
-  if (withFont) registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
-  drawAxes(*screen, 110, 530, 420, 20, 420, 110);
-  return screen;
-}
 
 TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
   auto screen = frameAndAxes();
@@ -175,6 +175,11 @@ TEST(CellLabels, EveryLabelAtItsTickOrLeftOut) {
     }
     // Nothing else was drawn as text: no label cut or merged with another.
     EXPECT_EQ(static_cast<int>(placed.size()), shown);
+    // Of each axis both ends and every k-th label between (`texts` is in the
+    // order of plotLabels).
+    std::vector<ShownLabel> kept(20);
+    for (std::size_t i = 0; i < 20; ++i) kept[i].found = placed.count(texts[i]) != 0;
+    expectEvenlySpacedAxes(kept);
   }
 }
 
@@ -189,8 +194,8 @@ TEST(CellLabels, SmallestPictureThatFitsAndBelow) {
     bool fits;
   };
   const Case cases[] = {
-      {true, 7, 3, true},  {true, 6, 3, false},  {true, 7, 2, false}, {true, 320, 2, false},
-      {true, 1, 1, false}, {true, 0, 0, false},  {false, 3, 3, true}, {false, 2, 3, false},
+      {true, 7, 3, true},   {true, 6, 3, false},   {true, 7, 2, false}, {true, 320, 2, false},
+      {true, 1, 1, false},  {true, 0, 0, false},   {false, 3, 3, true}, {false, 2, 3, false},
       {false, 3, 2, false}, {false, 80, 23, true},
   };
   for (const Case& c : cases) {
@@ -207,6 +212,75 @@ TEST(CellLabels, SmallestPictureThatFitsAndBelow) {
     EXPECT_EQ(placed["0"], (Position{2, 3}));
     EXPECT_EQ(placed["60"], (Position{2, 5}));
   }
+}
+
+// The frame of an ASCII picture, and of a plain one, which is an ASCII
+// picture one column narrower: its sides are the columns, its top and bottom
+// the rows, with the most line characters. A tick is a '+' on the side it
+// crosses, with nothing of it beside the side: no line character between
+// the labels and the frame, no second '|' or '+' inside it ("0.8||",
+// "0.9 +|"), and each corner a '+'.
+TEST(CellGlyphs, TicksAreCrossingsOfTheFrameAndEveryCornerAPlus) {
+  auto screen = frameAndAxes();
+  const int windows[][2] = {{80, 24}, {60, 20}, {40, 12}, {30, 10}, {20, 6}, {120, 40}};
+  for (const auto& window : windows)
+    for (int narrower : {0, 1}) {
+      const int columns = window[0] - narrower, rows = window[1] - 1;
+      SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) +
+                   (narrower ? ", plain" : ", ASCII"));
+      CellPicture picture = composeCellPicture(*screen, columns, rows, CellGlyphs::Ascii, 14);
+      ASSERT_TRUE(picture.fits);
+      auto at = [&](int column, int row) {
+        const Cell& cell = picture.cells[static_cast<std::size_t>(row * columns + column)];
+        return cell.text ? U'T' : cell.character;
+      };
+      auto isLine = [](char32_t c) { return c == U'|' || c == U'+' || c == U'-' || c == U'_'; };
+      std::vector<int> down(static_cast<std::size_t>(columns)),
+          across(static_cast<std::size_t>(rows));
+      for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+          char32_t c = at(column, row);
+          if (c == U'|' || c == U'+') ++down[static_cast<std::size_t>(column)];
+          if (c == U'-' || c == U'_' || c == U'+') ++across[static_cast<std::size_t>(row)];
+        }
+      auto two = [](const std::vector<int>& counts) {  // the two largest, in order
+        int first = 0, second = 1;
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+          if (counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(first)])
+            first = i;
+        second = first == 0 ? 1 : 0;
+        for (int i = 0; i < static_cast<int>(counts.size()); ++i)
+          if (i != first &&
+              counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(second)])
+            second = i;
+        return std::pair{std::min(first, second), std::max(first, second)};
+      };
+      const auto [left, right] = two(down);
+      const auto [top, bottom] = two(across);
+      EXPECT_EQ(at(left, top), U'+');
+      EXPECT_EQ(at(right, top), U'+');
+      EXPECT_EQ(at(left, bottom), U'+');
+      EXPECT_EQ(at(right, bottom), U'+');
+      for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        if (left > 0) {
+          EXPECT_FALSE(isLine(at(left - 1, row)));
+        }
+        EXPECT_NE(at(left + 1, row), U'|');
+        EXPECT_NE(at(left + 1, row), U'+');
+        EXPECT_NE(at(right - 1, row), U'|');
+      }
+      // The x ticks are crossings of the bottom: nothing of them above or below it.
+      for (int column = left + 1; column < right; ++column) {
+        EXPECT_NE(at(column, bottom - 1), U'|') << "column " << column;
+        if (bottom + 1 < rows) {
+          EXPECT_NE(at(column, bottom + 1), U'|') << "column " << column;
+        }
+      }
+      const std::string text = cellPictureText(picture);
+      EXPECT_EQ(text.find("||"), std::string::npos) << text;
+      EXPECT_EQ(text.find("+|"), std::string::npos) << text;
+    }
 }
 
 // In ASCII the data have a character of their own: a lost allele's discs

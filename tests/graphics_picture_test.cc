@@ -275,6 +275,8 @@ TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
       {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
       {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
       {1, 640, 480, 64, 48},       // the one row is the cursor's
+      // 32 rows of 989/33 pixels are 959.03, 954 in bands: not twice 480.
+      {33, 1300, 989, 640, 480},
       // At most four times; a cell of more than 1000 pixels is a wrong answer.
       {65535, 65535, 65535, 2560, 1920}, {24, 65535, 65535, 640, 480},
       {24, 999999, 999999, 640, 480},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "display/terminal_answers.h"
@@ -108,27 +109,49 @@ TEST(KittyCells, WindowsOfEverySizeAndWrongPixelAnswers) {
   }
 }
 
-TEST(KittyCells, APictureIsReducedOnlyWhereTheCellsHoldFewerPixels) {
+// Where the window's pixels are known the picture is shown at its own size,
+// 4:3 to within a pixel, in the window above its last row: reduced, or
+// enlarged by a whole factor up to 4; otherwise the terminal scales the full
+// picture to the cells. The cells it covers are counted whole.
+TEST(KittyPicture, FourToThreeAtItsOwnSizeWhereThePixelsAreKnown) {
   struct Case {
+    const char* what;
     int rows, columns, pixelWidth, pixelHeight;
-    CellPlacement cells;
     int width, height;
+    CellPlacement cells;
+    bool scaled;
   };
   const Case cases[] = {
-      {24, 80, 0, 0, {61, 23}, 640, 480},       // pixels not told: the terminal scales
-      {36, 100, 900, 648, {93, 35}, 640, 480},  // 837 x 630 under the cells: scaled up
-      {24, 80, 720, 432, {61, 23}, 549, 414},   // 61 · 9 and 23 · 18
-      {24, 80, 1000, 432, {80, 23}, 640, 414},  // wider than the picture, not as high
-      {24, 80, 80, 24, {61, 23}, 64, 48},       // 61 x 23 pixels: never below a tenth
-      {24, 80, 1, 1, {80, 18}, 64, 48},
-      {24, 80, 999999, 999999, {61, 23}, 640, 480},
-      {65535, 65535, 65535000, 65535000, {65535, 49151}, 640, 480},
+      {"pixels not told", 24, 80, 0, 0, 640, 480, {61, 23}, true},
+      {"a wrong answer", 24, 80, 999999, 999999, 640, 480, {61, 23}, true},
+      // Cells of 9 x 18: 630 pixel rows above the last; 480 of them are 26.7 rows.
+      {"room for the screen once", 36, 100, 900, 648, 640, 480, {72, 27}, false},
+      // 414 rows above the last hold 552 x 414; 552 columns are 61.3 cells of 9.
+      {"a smaller window", 24, 80, 720, 432, 552, 414, {62, 23}, false},
+      {"wider than the picture", 24, 80, 1000, 432, 552, 414, {45, 23}, false},
+      // 252 rows above the last: 336 x 252, 37.3 cells of 9 across, 14 rows.
+      {"fifteen rows", 15, 50, 450, 270, 336, 252, {38, 14}, false},
+      // 32 rows of 29.97 pixels are 959 whole ones: not twice 480.
+      {"rows of no whole pixels", 33, 130, 1300, 989, 640, 480, {64, 17}, false},
+      // 1078 rows above the last: twice the screen, 43.6 rows of 22.
+      {"twice", 50, 150, 1500, 1100, 1280, 960, {128, 44}, false},
+      {"the largest window", 65535, 65535, 65535000, 65535000, 2560, 1920, {3, 2}, false},
+      // The least picture, a tenth of the screen, in a window smaller than it.
+      {"80 x 24 pixels", 24, 80, 80, 24, 64, 48, {64, 23}, false},
+      {"one pixel", 24, 80, 1, 1, 64, 48, {80, 23}, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TerminalDisplay display{Presentation::Kitty, c.rows, c.columns, c.pixelWidth, c.pixelHeight};
-    PictureSize size = kittyPictureSize(display, c.cells, 640, 480);
-    EXPECT_EQ(size.width, c.width) << c.pixelWidth << " x " << c.pixelHeight;
-    EXPECT_EQ(size.height, c.height) << c.pixelWidth << " x " << c.pixelHeight;
+    KittyPicture picture = fitKittyPicture(display, 640, 480);
+    EXPECT_EQ(picture.size.width, c.width);
+    EXPECT_EQ(picture.size.height, c.height);
+    EXPECT_EQ(picture.cells.columns, c.cells.columns);
+    EXPECT_EQ(picture.cells.rows, c.cells.rows);
+    EXPECT_EQ(picture.scaled, c.scaled);
+    if (!c.scaled) {
+      EXPECT_LE(std::abs(4 * picture.size.height - 3 * picture.size.width), 4);
+    }
   }
 }
 
@@ -163,7 +186,7 @@ TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     std::string png = bytesOfSize(c.size);
-    std::string sent = kittyPictureBytes(png, {61, 23});
+    std::string sent = kittyPictureBytes(png, {61, 23}, true);
     ASSERT_EQ(sent.substr(0, 3), "\033_G");  // from the cursor, the display's to place
     KittyTransmission t = readKittyTransmission(sent);
     ASSERT_EQ(t.error, "");
@@ -185,6 +208,12 @@ TEST(KittyChunks, AreWellFormedAndCarryThePictureWhole) {
     EXPECT_TRUE(t.data == png);
     EXPECT_EQ(visible(sent.substr(t.end)), visible("\033[24;1H"));  // the row below the picture
   }
+  // At its own size the picture names no cells; the cursor goes below those it covers.
+  std::string sent = kittyPictureBytes("png", {62, 23}, false);
+  KittyTransmission t = readKittyTransmission(sent);
+  ASSERT_EQ(t.error, "");
+  EXPECT_EQ(t.chunks[0].keys, "a=T,f=100,i=31,C=1,q=2,m=0");
+  EXPECT_EQ(visible(sent.substr(t.end)), visible("\033[24;1H"));
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
     std::string_view cursorAfter;
     int width, height;  // of the PNG
   };
-  // 80 x 24 cells, pixels not told: 61 x 23 cells, the whole screen sent;
-  // 100 x 36 cells of 9 x 18 pixels: 93 x 35, more pixels than the screen;
-  // 80 x 24 cells of 9 x 18: 61 x 23 cells, 549 x 414 pixels (see KittyCells).
+  // 80 x 24 cells, pixels not told: the whole screen scaled to 61 x 23 cells;
+  // 100 x 36 cells of 9 x 18 pixels: the screen at its own size, over 27
+  // rows; 80 x 24 cells of 9 x 18: 552 x 414 pixels, 23 rows (see KittyPicture).
   const Case cases[] = {
       {"sixel too",
        {},
@@ -64,16 +64,16 @@ TEST(KittyPlot, AnOkAnswerGetsThePngOfTheScreenPlacedInCells) {
       {"no sixel",
        {36, 100, 900, 648},
        "\033_Gi=31;OK\033\\\033[?62c",
-       "a=T,f=100,i=31,c=93,r=35,C=1,",
-       "\033[36;1H",
+       "a=T,f=100,i=31,C=1,",
+       "\033[28;1H",
        640,
        480},
       {"a smaller window",
        {24, 80, 720, 432},
        "\033_Gi=31;OK\033\\\033[?62c",
-       "a=T,f=100,i=31,c=61,r=23,C=1,",
+       "a=T,f=100,i=31,C=1,",
        "\033[24;1H",
-       549,
+       552,
        414},
   };
   for (const Case& c : cases) {

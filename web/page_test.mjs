@@ -179,13 +179,14 @@ try {
     const r = window.varnixTerminal.element.querySelector('.xterm-screen').getBoundingClientRect();
     return { x: Math.round(r.left), y: Math.round(r.top) };
   });
-  // The picture's size as the program fits it to the window (one row kept
-  // for the cursor, the height in whole sixel bands of six).
+  // The picture's size as the program fits it to the window (the whole
+  // pixels above the last row, which is kept for the cursor, in whole sixel
+  // bands of six).
   const fittedSize = () => page.evaluate(() => {
     const t = window.varnixTerminal;
     const r = t.element.querySelector('.xterm-screen').getBoundingClientRect();
     const width = Math.floor(r.width), height = Math.floor(r.height);
-    const roomHeight = Math.floor((height - Math.floor(height / t.rows)) / 6) * 6;
+    const roomHeight = Math.floor(Math.floor(height * (t.rows - 1) / t.rows) / 6) * 6;
     if (width >= 640 && roomHeight >= 480) return { width: 640, height: 480 };
     if (width * 480 <= roomHeight * 640) return { width, height: Math.floor(width * 480 / 640) };
     return { width: Math.floor(roomHeight * 640 / 480), height: roomHeight };

@@ -71,18 +71,21 @@ CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int h
   return {static_cast<int>(std::clamp<Product>(c, 1, columns)), static_cast<int>(rows)};
 }
 
-PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
-                             int height) {
-  width = atLeastOne(width);
-  height = atLeastOne(height);
+KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height) {
   const TerminalDisplay window = saneWindow(display);
-  if (window.pixelWidth <= 0) return {width, height};
-  // No more than 2^16 cells of 2^26 pixels.
-  const std::int64_t coveredWidth = std::int64_t{std::clamp(cells.columns, 0, window.columns)} *
-                                    window.pixelWidth / window.columns;
-  const std::int64_t coveredHeight =
-      std::int64_t{std::clamp(cells.rows, 0, window.rows)} * window.pixelHeight / window.rows;
-  // Never below a tenth of the picture each way, as a sixel picture.
-  return {static_cast<int>(std::clamp<std::int64_t>(coveredWidth, tenthOf(width), width)),
-          static_cast<int>(std::clamp<std::int64_t>(coveredHeight, tenthOf(height), height))};
+  if (window.pixelWidth <= 0)
+    return {
+        {atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
+  const PictureSize size = fitPlacedPicture(window, width, height);
+  // The cells under it, counted whole; at most 2^26 pixels times 2^16 cells.
+  auto covered = [](int pixels, int cells, int windowPixels) {
+    return (std::int64_t{pixels} * cells + windowPixels - 1) / windowPixels;
+  };
+  const int rows = window.rows > 1 ? window.rows - 1 : 1;
+  return {size,
+          {static_cast<int>(std::clamp<std::int64_t>(
+               covered(size.width, window.columns, window.pixelWidth), 1, window.columns)),
+           static_cast<int>(std::clamp<std::int64_t>(
+               covered(size.height, window.rows, window.pixelHeight), 1, rows))},
+          false};
 }

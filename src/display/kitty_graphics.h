@@ -1,7 +1,8 @@
 // The terminal graphics protocol that takes PNG pictures in escape-coded
 // chunks: the reply to the question whether a terminal speaks it, and the
-// size the picture is sent at and placed in. The question and the deletion
-// are in display/sequences.h, the picture's bytes in picture/kitty_picture.h.
+// size the picture is sent at and how it is placed. The question and the
+// deletion are in display/sequences.h, the picture's bytes in
+// picture/kitty_picture.h.
 #ifndef VARNIX_DISPLAY_KITTY_GRAPHICS_H
 #define VARNIX_DISPLAY_KITTY_GRAPHICS_H
 
@@ -21,12 +22,17 @@ bool isKittyReply(std::string_view answer, bool& ok);
 // known or not sane (terminal_window.h).
 CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height);
 
-// The size in pixels to send a `width` x `height` picture at: the window's
-// pixels under the cells where they are fewer, so that the picture is reduced
-// as a sixel picture is, keeping every one-pixel line, where a terminal's own
-// scaling down would drop some, but never below a tenth of the picture each
-// way; otherwise the picture's own size.
-PictureSize kittyPictureSize(const TerminalDisplay& display, CellPlacement cells, int width,
-                             int height);
+// A picture as the terminal is to show it, from the top-left cell.
+struct KittyPicture {
+  PictureSize size;     // in pixels, as sent
+  CellPlacement cells;  // the cells it covers, at most the window less its last row
+  bool scaled;          // scaled by the terminal to fill `cells`; otherwise at its own size
+};
+
+// How a `width` x `height` picture is shown: where the window's size in
+// pixels is known, at its own size, as large as fitPlacedPicture allows,
+// which keeps its shape to within a pixel; otherwise at full size, scaled by
+// the terminal to the cells fitPictureInCells gives.
+KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height);
 
 #endif

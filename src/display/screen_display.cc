@@ -97,26 +97,29 @@ std::string tooSmallLine(const TerminalDisplay& terminal) {
   return line;
 }
 
+// The screen as a picture of `size`: enlarged by a whole factor, or reduced
+// with its texts kept at their own size.
+IndexedPicture pictureOfSize(const GraphicsScreen& screen, PictureSize size) {
+  if (size.width > screenWidth)
+    return enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
+                          size.width / screenWidth);
+  return reduceKeepingTexts(screen, size.width, size.height);
+}
+
 // The screen as the terminal's presentation shows it, for the window as it is now.
 std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& screen) {
   const TerminalDisplay& display = shown.terminal;
   const int markColour = shown.markColour != 0 ? shown.markColour : -1;
   std::string bytes;
   if (display.presentation == Presentation::Kitty) {
-    CellPlacement cells = fitPictureInCells(display, screenWidth, screenHeight);
-    PictureSize size = kittyPictureSize(display, cells, screenWidth, screenHeight);
-    IndexedPicture picture = reduceKeepingTexts(screen, size.width, size.height);
+    KittyPicture shown = fitKittyPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;
-    bytes += kittyPictureBytes(encodePng(picture, screen.palette), cells);
+    bytes += kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
+                               shown.cells, shown.scaled);
   } else if (display.presentation == Presentation::Sixel) {
-    PictureSize size = fitPicture(display, screenWidth, screenHeight);
-    IndexedPicture picture =
-        size.width > screenWidth
-            ? enlargePicture(reducePicture(screen, screenWidth, screenHeight, true),
-                             size.width / screenWidth)
-            : reduceKeepingTexts(screen, size.width, size.height);
     bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
-    bytes += encodeSixel(picture, screen.palette);
+    bytes += encodeSixel(pictureOfSize(screen, fitPicture(display, screenWidth, screenHeight)),
+                         screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

@@ -55,23 +55,17 @@ int tenthOf(int size) {
   return size / 10 > 1 ? size / 10 : 1;
 }
 
-PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
-  width = width > 1 ? width : 1;
-  height = height > 1 ? height : 1;
-  const TerminalDisplay window = saneWindow(display);
-  if (window.pixelWidth <= 0) return {width, height};
-  // One text row stays free for the cursor, which goes below the picture, and
-  // the terminal counts the last band of six sixel rows whole. Products of
-  // up to 2^26 pixels and a picture's side: 64-bit arithmetic.
-  const std::int64_t roomWidth = window.pixelWidth;
-  const std::int64_t roomHeight =
-      (std::int64_t{window.pixelHeight} - window.pixelHeight / window.rows) / sixelBand * sixelBand;
-  if (roomWidth >= width && roomHeight >= height) {  // enlarged by a whole factor where it fits
-    std::int64_t factor = std::min({roomWidth / width, roomHeight / height, maxEnlargement});
-    if (window.sixelMaxWidth > 0 && window.sixelMaxHeight > 0)
-      factor = std::clamp<std::int64_t>(std::min(std::int64_t{window.sixelMaxWidth} / width,
-                                                 std::int64_t{window.sixelMaxHeight} / height),
-                                        1, factor);
+namespace {
+
+// The largest size of a `width` x `height` picture within `roomWidth` x
+// `roomHeight` pixels: enlarged by a whole factor up to `mostFactor` where
+// that fits, otherwise reduced with its proportions kept, but never below a
+// tenth each way.
+PictureSize fitInRoom(std::int64_t roomWidth, std::int64_t roomHeight, int width, int height,
+                      std::int64_t mostFactor) {
+  if (roomWidth >= width && roomHeight >= height) {
+    std::int64_t factor = std::clamp<std::int64_t>(
+        std::min({roomWidth / width, roomHeight / height, mostFactor}), 1, maxEnlargement);
     return {static_cast<int>(factor * width), static_cast<int>(factor * height)};
   }
   std::int64_t fitWidth = roomHeight * width / height, fitHeight = roomHeight;
@@ -82,6 +76,37 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height))
     return {tenthOf(width), tenthOf(height)};
   return {narrowed(fitWidth, 1, width), narrowed(fitHeight, 1, height)};
+}
+
+// The window's pixels under the rows above the last, which stays free for the
+// cursor: whole pixels of a cell height that may not be whole. Products of
+// up to 2^26 pixels and 2^16 rows: 64-bit arithmetic.
+std::int64_t heightAboveLastRow(const TerminalDisplay& window) {
+  return std::int64_t{window.pixelHeight} * (window.rows - 1) / window.rows;
+}
+
+}  // namespace
+
+PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
+  width = width > 1 ? width : 1;
+  height = height > 1 ? height : 1;
+  const TerminalDisplay window = saneWindow(display);
+  if (window.pixelWidth <= 0) return {width, height};
+  // The terminal counts the last band of six sixel rows whole.
+  const std::int64_t roomHeight = heightAboveLastRow(window) / sixelBand * sixelBand;
+  std::int64_t mostFactor = maxEnlargement;
+  if (window.sixelMaxWidth > 0 && window.sixelMaxHeight > 0)
+    mostFactor = std::min(std::int64_t{window.sixelMaxWidth} / width,
+                          std::int64_t{window.sixelMaxHeight} / height);
+  return fitInRoom(window.pixelWidth, roomHeight, width, height, mostFactor);
+}
+
+PictureSize fitPlacedPicture(const TerminalDisplay& display, int width, int height) {
+  width = width > 1 ? width : 1;
+  height = height > 1 ? height : 1;
+  const TerminalDisplay window = saneWindow(display);
+  if (window.pixelWidth <= 0) return {width, height};
+  return fitInRoom(window.pixelWidth, heightAboveLastRow(window), width, height, maxEnlargement);
 }
 
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {

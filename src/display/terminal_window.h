@@ -38,15 +38,20 @@ TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDispla
 int tenthOf(int size);
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
-// the window: scaled down, with its proportions kept, when the window is
-// smaller, but never below a tenth of the picture each way, where the frame
-// and the data still show; where the window holds a whole multiple of the
-// picture (2, 3 or 4 times), enlarged by that factor, as far as the largest
-// sixel picture the terminal told allows.
+// the window above its last row, in whole bands of six sixel rows: scaled
+// down, with its proportions kept, when the window is smaller, but never
+// below a tenth of the picture each way, where the frame and the data still
+// show; where the window holds a whole multiple of the picture (2, 3 or 4
+// times), enlarged by that factor, as far as the largest sixel picture the
+// terminal told allows.
 struct PictureSize {
   int width, height;
 };
 PictureSize fitPicture(const TerminalDisplay& display, int width, int height);
+
+// The same for a picture that the terminal shows at its own size in pixels,
+// which has no bands and no largest size.
+PictureSize fitPlacedPicture(const TerminalDisplay& display, int width, int height);
 
 // The columns and rows of a character-cell picture in the window, one row
 // left for the cursor: no more than `columns` x `rows`, the most the picture

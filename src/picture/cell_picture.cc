@@ -44,6 +44,104 @@ const Cell& cellAt(const CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
 }
 
+// The dots of a line in an ASCII picture: those of any colour but the marks'.
+struct LineDots {
+  IndexedPicture dots;
+  int markColour;
+  bool at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= dots.width || y >= dots.height) return false;
+    int c = dots.pixels[static_cast<std::size_t>(y * dots.width + x)];
+    return c != 0 && c != markColour;
+  }
+  int bits(int column, int row) const {
+    int bits = 0;
+    for (int dy = 0; dy < 4; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        if (at(column * 2 + dx, row * 4 + dy)) bits |= brailleBit[dy][dx];
+    return bits;
+  }
+  // Which dots of the cells around continue the cell's dots.
+  DotJoins joins(int column, int row) const {
+    DotJoins j{false, false, false, false};
+    const int x = column * 2, y = row * 4;
+    for (int dx = 0; dx < 2; ++dx) {
+      j.up = j.up || (at(x + dx, y) && at(x + dx, y - 1));
+      j.down = j.down || (at(x + dx, y + 3) && at(x + dx, y + 4));
+    }
+    for (int dy = 0; dy < 4; ++dy) {
+      j.left = j.left || (at(x, y + dy) && at(x - 1, y + dy));
+      j.right = j.right || (at(x + 1, y + dy) && at(x + 2, y + dy));
+    }
+    return j;
+  }
+};
+
+int rowsOf(int bits) {
+  int rows = 0;
+  for (const auto& row : brailleBit) rows += (bits & (row[0] | row[1])) != 0;
+  return rows;
+}
+
+int columnsOf(int bits) {
+  int columns = 0;
+  for (int column = 0; column < 2; ++column) {
+    int set = 0;
+    for (const auto& row : brailleBit) set |= bits & row[column];
+    columns += set != 0;
+  }
+  return columns;
+}
+
+// The ASCII characters of the lines' cells. A tick's stub beside the line it
+// crosses, dots in one row (or column) that join that line's cell on one
+// side only, is left blank, and the line's cell shows the crossing as '+':
+// a tick never doubles the frame.
+void drawAsciiLines(CellPicture& picture, const LineDots& lines) {
+  const int columns = picture.columns, rows = picture.rows;
+  std::vector<char> shown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  auto index = [&](int column, int row) {
+    return static_cast<std::size_t>(row * columns + column);
+  };
+  auto isLine = [&](int column, int row) {
+    if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
+    const Cell& cell = cellAt(picture, column, row);
+    return cell.character != blank && !cell.text && cell.character != U'*';
+  };
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (isLine(column, row))
+        shown[index(column, row)] = asciiForDots(lines.bits(column, row), lines.joins(column, row));
+  auto crossed = [&](int column, int row, char along) {
+    return isLine(column, row) &&
+           (shown[index(column, row)] == along || shown[index(column, row)] == '+');
+  };
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      if (!isLine(column, row)) continue;
+      const int bits = lines.bits(column, row);
+      const DotJoins j = lines.joins(column, row);
+      const char c = shown[index(column, row)];
+      int toColumn = column, toRow = row;
+      if ((c == '-' || c == '_') && j.left != j.right) {
+        toColumn += j.left ? -1 : 1;
+        if (!crossed(toColumn, toRow, '|')) continue;
+      } else if (c == '|' && columnsOf(bits) == 1 && j.up != j.down) {
+        toRow += j.up ? -1 : 1;
+        if (!crossed(toColumn, toRow, '-') && !crossed(toColumn, toRow, '_')) continue;
+      } else {
+        continue;
+      }
+      cellAt(picture, column, row) = {blank, 0, false};
+      cellAt(picture, toColumn, toRow).character = U'+';
+    }
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      Cell& cell = cellAt(picture, column, row);
+      if (isLine(column, row) && cell.character > 0x7F)
+        cell.character = static_cast<char32_t>(shown[index(column, row)]);
+    }
+}
+
 void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs glyphs,
               int markColour) {
   IndexedPicture dots = reducePicture(screen, picture.across, picture.down, false);
@@ -62,8 +160,7 @@ void drawDots(CellPicture& picture, const GraphicsScreen& screen, CellGlyphs gly
       if (bits == 0) continue;
       std::uint8_t colour = majorityColour(count);  // one colour per cell: that of most dots
       char32_t shown = brailleBase + static_cast<char32_t>(bits);
-      if (glyphs == CellGlyphs::Ascii)
-        shown = static_cast<char32_t>(colour == markColour ? asciiMark : asciiForDots(bits));
+      if (glyphs == CellGlyphs::Ascii && colour == markColour) shown = asciiMark;
       cellAt(picture, column, row) = {shown, colour, false};
     }
 }
@@ -98,19 +195,20 @@ int nearestTerminalColour(Rgb rgb) {
   return best;
 }
 
-char asciiForDots(int bits) {
+char asciiForDots(int bits, DotJoins joins) {
   if (bits == 0) return ' ';
-  int columnsSet = 0;
-  for (int column = 0; column < 2; ++column) {
-    int set = 0;
-    for (const auto& row : brailleBit) set |= bits & row[column];
-    columnsSet += set != 0;
-  }
-  int rowsSet = 0;
-  for (const auto& row : brailleBit) rowsSet += (bits & (row[0] | row[1])) != 0;
-  if (columnsSet == 1) return '|';
-  if (rowsSet == 1) return (bits & (brailleBit[3][0] | brailleBit[3][1])) != 0 ? '_' : '-';
-  return '+';
+  bool vertical = joins.up || joins.down, horizontal = joins.left || joins.right;
+  for (int column = 0; column < 2; ++column)  // two dots of a column, one above the other
+    for (int row = 0; row + 1 < 4; ++row)
+      vertical =
+          vertical || ((bits & brailleBit[row][column]) && (bits & brailleBit[row + 1][column]));
+  for (const auto& row : brailleBit)
+    horizontal = horizontal || (bits & (row[0] | row[1])) == (row[0] | row[1]);
+  if (vertical && horizontal) return '+';
+  if (vertical) return '|';
+  if (horizontal)
+    return rowsOf(bits) == 1 && (bits & (brailleBit[3][0] | brailleBit[3][1])) != 0 ? '_' : '-';
+  return std::popcount(static_cast<unsigned>(bits)) == 1 ? '|' : '+';
 }
 
 namespace {
@@ -120,8 +218,9 @@ namespace {
 CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, CellGlyphs glyphs,
                         int markColour, const std::vector<RankedText>& order,
                         const LabelBands& bands, bool splitAcross, bool splitDown, TextFit& fit) {
-  CellPicture picture{columns, rows, {}, evenAxis(screenWidth, columns * 2),
-                      evenAxis(screenHeight, rows * 4), false};
+  CellPicture picture{
+      columns, rows, {}, evenAxis(screenWidth, columns * 2), evenAxis(screenHeight, rows * 4),
+      false};
   if (splitAcross)
     picture.across = splitAxis(screenWidth, columns * 2, bands.columnRight, bands.columnLength * 2);
   if (splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
@@ -129,6 +228,10 @@ CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, Cel
                        Cell{blank, 0, false});
   drawDots(picture, screen, glyphs, markColour);
   fit = placeTexts(picture, screen.texts, order);
+  // The lines in ASCII once the texts have their places beside the dots.
+  if (glyphs == CellGlyphs::Ascii)
+    drawAsciiLines(
+        picture, LineDots{reducePicture(screen, picture.across, picture.down, false), markColour});
   picture.fits = fit.rowEnds && fit.columnEnds;
   return picture;
 }

@@ -66,10 +66,18 @@ std::string cellPictureBytes(const CellPicture& picture, const std::array<Rgb, 1
 // out: no colour, no cursor movement, no escape sequence at all.
 std::string cellPictureText(const CellPicture& picture);
 
+// Which sides of a cell its line's dots continue to in the cells around: a
+// dot of its top row with the dot above it set, and so on.
+struct DotJoins {
+  bool up, down, left, right;
+};
+
 // The ASCII character for the dots of a line's cell (braille bits, 0 none):
-// '|' within one column of dots, '_' along the bottom row only, '-' within
-// another one row, '+' anything else: corners, crossings, ticks.
-char asciiForDots(int bits);
+// '+' where the line runs both down (two dots of a column, or a join up or
+// down) and across (both dots of a row, or a join sideways): corners,
+// crossings, ticks; '|' down only, '_' across the bottom row only, '-'
+// across otherwise; a lone dot '|', dots that form neither '+'.
+char asciiForDots(int bits, DotJoins joins = {});
 
 // The standard terminal colour (0..15, as numbered by SGR 30-37 and 90-97)
 // nearest to `rgb`.

@@ -85,35 +85,56 @@ std::vector<int> candidateShifts(int length) {
 
 TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts,
                    const std::vector<RankedText>& order) {
-  TextFit fit{true, true};
   std::vector<bool> textNear(picture.cells.size(), false);
-  for (const RankedText& ranked : order) {
-    const PlacedText& text = texts[ranked.index];
+  auto place = [&](std::size_t index, TextRole role) {
+    const PlacedText& text = texts[index];
     int length = static_cast<int>(text.text.size());
-    if (length == 0) continue;
+    if (length == 0) return true;
     // Centred on the text's horizontal middle.
     int centre = static_cast<int>(floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2));
     int centred = centre - length / 2;
     std::vector<int> rows = candidateRows(picture, text);
     std::vector<int> shifts = candidateShifts(length);
-    if (ranked.role == TextRole::RowLabel) shifts = {0};       // stays under its tick
-    if (ranked.role == TextRole::ColumnLabel) rows.resize(1);  // stays on its tick's row
-    bool placed = false;
-    for (int row : rows) {
+    if (role == TextRole::RowLabel) shifts = {0};       // stays under its tick
+    if (role == TextRole::ColumnLabel) rows.resize(1);  // stays on its tick's row
+    for (int row : rows)
       for (int shift : shifts) {
         Placement at{row, centred + shift};
         if (!isClear(picture, textNear, at, length)) continue;
         if (crossesDots(picture, row, centre, at.column, length)) continue;
         put(picture, textNear, text, at);
-        placed = true;
-        break;
+        return true;
       }
-      if (placed) break;
-    }
-    if (placed || !ranked.end) continue;
+    return false;
+  };
+  // The ends of every row and column of labels first.
+  TextFit fit{true, true};
+  std::vector<bool> placed(texts.size(), false);
+  for (const RankedText& ranked : order) {
+    if (!ranked.end) continue;
+    placed[ranked.index] = place(ranked.index, ranked.role);
+    if (placed[ranked.index]) continue;
     if (ranked.role == TextRole::RowLabel) fit.rowEnds = false;
     if (ranked.role == TextRole::ColumnLabel) fit.columnEnds = false;
   }
+  // Then of each the labels between, every step-th, the smallest step whose
+  // labels all find a place, so that those kept are evenly spaced.
+  for (const LabelGroup& group : labelGroups(texts)) {
+    const std::vector<std::size_t>& members = group.members;
+    if (!placed[members.front()] || !placed[members.back()]) continue;
+    for (std::size_t step : evenSteps(members.size())) {
+      const std::vector<Cell> cells = picture.cells;
+      const std::vector<bool> near = textNear;
+      bool all = true;
+      for (std::size_t j = step; j + 1 < members.size() && all; j += step)
+        all = place(members[j], group.role);
+      if (all) break;
+      picture.cells = cells;
+      textNear = near;
+    }
+  }
+  for (const RankedText& ranked : order)
+    if (ranked.role == TextRole::Title) place(ranked.index, ranked.role);
   return fit;
 }
 

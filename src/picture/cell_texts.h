@@ -9,9 +9,10 @@
 #include "picture/text_order.h"
 
 // Places the texts on whole cells in `order` (textsByImportance of them):
-// the two ends of each row or column of labels, then their other labels by
-// halving, then the titles (texts that share neither their x nor their y with
-// another). A text keeps its middle: a column of labels stays on the rows of
+// the two ends of each row or column of labels, then of their other labels
+// every k-th, the smallest k for which all of those find a place, so that the
+// labels kept are evenly spaced; then the titles (texts that share neither
+// their x nor their y with another). A text keeps its middle: a column of labels stays on the rows of
 // their middle pixel row and may move sideways, a row of labels stays
 // centred under its middle and may move to another row of its height, a
 // title may do both, but none past a dot. It goes where it hides no dot and

@@ -18,7 +18,7 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool scaledToCells) {
   std::string encoded = base64(png);
   std::string out;
   std::size_t at = 0;
@@ -28,10 +28,13 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells) {
     bool more = at + length < encoded.size();
     out += "\033_G";
     if (at == 0) {
-      // PNG data sent here, shown at once, scaled to the cells; the cursor stays.
+      // PNG data sent here and shown at once, scaled to the cells or at its
+      // own size; the cursor stays.
       out += "a=T,f=100,i=";
       out += kittyImageId;
-      out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows) + ",C=1,";
+      if (scaledToCells)
+        out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows);
+      out += ",C=1,";
     }
     out += more ? "q=2,m=1;" : "q=2,m=0;";
     out.append(encoded, at, length);

@@ -1,5 +1,5 @@
 // The PNG picture in the terminal graphics protocol's escape-coded chunks:
-// the bytes sent for our picture, placed in cells.
+// the bytes sent for our picture, placed at the top-left cell.
 #ifndef VARNIX_PICTURE_KITTY_PICTURE_H
 #define VARNIX_PICTURE_KITTY_PICTURE_H
 
@@ -17,10 +17,11 @@ struct CellPlacement {
 };
 
 // The PNG file `png` sent as our picture, placed at the cursor, which is to
-// be on the top-left cell, and scaled by the terminal to `cells`; then the
-// cursor on the row below it.
-// Every chunk asks the terminal not to answer, so no reply reaches the input.
-std::string kittyPictureBytes(std::string_view png, CellPlacement cells);
+// be on the top-left cell, over `cells`: scaled by the terminal to them, or
+// without `scaledToCells` at its own size, which covers them; then the
+// cursor on the row below it. Every chunk asks the terminal not to answer,
+// so no reply reaches the input.
+std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool scaledToCells);
 
 // private, for the tests
 std::string base64(std::string_view bytes);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/integer_division.h"
@@ -59,27 +61,57 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height
                        evenAxis(screenHeight, std::clamp(height, 1, screenHeight)), withText);
 }
 
-IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
-                             const PictureAxis& down, bool withText) {
+namespace {
+
+// The screen from (originX, originY) shared out along each axis as given.
+IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& across,
+                          const PictureAxis& down, bool withText, int originX, int originY) {
   const int width = across.pixels, height = down.pixels;
   IndexedPicture picture{width, height, {}};
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<int> starts(static_cast<std::size_t>(width) + 1);
+  for (int column = 0; column <= width; ++column)
+    starts[static_cast<std::size_t>(column)] = originX + axisStart(across, column);
+  // The counts of the colours a block has, set back to zero after each block.
+  std::array<int, 16> count{};
   for (int row = 0; row < height; ++row) {
-    int top = axisStart(down, row);
-    int bottom = axisStart(down, row + 1);
+    int top = originY + axisStart(down, row);
+    int bottom = originY + axisStart(down, row + 1);
     for (int column = 0; column < width; ++column) {
-      int left = axisStart(across, column);
-      int right = axisStart(across, column + 1);
-      std::array<int, 16> count{};
+      int left = starts[static_cast<std::size_t>(column)];
+      int right = starts[static_cast<std::size_t>(column) + 1];
+      unsigned seen = 0;  // a bit for each colour counted
       for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
           auto index = static_cast<std::size_t>(y * screenWidth + x);
-          if (withText || !screen.textPixels[index]) ++count[screen.pixels[index]];
+          if (!withText && screen.textPixels[index]) continue;
+          const std::uint8_t c = screen.pixels[index];
+          ++count[c];
+          seen |= 1u << c;
         }
-      picture.pixels[static_cast<std::size_t>(row * width + column)] = majorityColour(count);
+      // As majorityColour, over the colours counted only.
+      int best = 0, bestCount = 0;
+      for (unsigned drawn = seen & ~1u; drawn != 0; drawn &= drawn - 1) {
+        const auto c = static_cast<std::size_t>(std::countr_zero(drawn));
+        if (count[c] >= bestCount) {
+          best = static_cast<int>(c);
+          bestCount = count[c];
+        }
+      }
+      picture.pixels[static_cast<std::size_t>(row * width + column)] =
+          static_cast<std::uint8_t>(best);
+      for (; seen != 0; seen &= seen - 1)
+        count[static_cast<std::size_t>(std::countr_zero(seen))] = 0;
     }
   }
   return picture;
+}
+
+}  // namespace
+
+IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
+                             const PictureAxis& down, bool withText) {
+  return reduceFrom(screen, across, down, withText, 0, 0);
 }
 
 namespace {
@@ -88,23 +120,252 @@ struct Box {
   int left, top, right, bottom;  // right and bottom excluded
 };
 
-// The pixels of the screen that a text set, within its box: its ink.
-Box inkOf(const GraphicsScreen& screen, const PlacedText& text) {
-  Box ink{screenWidth, screenHeight, -1, -1};
-  for (int y = std::max<int>(text.y, 0); y < std::min(text.y + text.height, screenHeight); ++y)
-    for (int x = std::max<int>(text.x, 0); x < std::min(text.x + text.width, screenWidth); ++x) {
-      if (!screen.textPixels[static_cast<std::size_t>(y * screenWidth + x)]) continue;
-      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
-             std::max(ink.bottom, y + 1)};
-    }
-  return ink;
-}
+// Blank pixels kept between a text's glyphs and any other ink.
+constexpr int clearance = 2;
 
 // Where the reduction puts the start of a span of `length` screen pixels from
 // `start` so that its middle stays in place: floor(middle·reduced/span - length/2).
 int keptMiddle(int start, int length, int reduced, int span) {
   std::int64_t twice = (std::int64_t{2} * start + length) * reduced - std::int64_t{length} * span;
   return static_cast<int>(floorDivide(twice, std::int64_t{2} * span));
+}
+
+// The pixels of the screen that a text set, relative to its box's corner.
+struct Glyph {
+  int dx, dy;
+  std::uint8_t colour;
+};
+
+struct TextInk {
+  std::vector<Glyph> glyphs;
+  Box box;  // of the glyphs, relative to the text's corner; empty when none
+};
+
+TextInk inkOf(const GraphicsScreen& screen, const PlacedText& text) {
+  TextInk ink{{}, {text.width, text.height, 0, 0}};
+  for (int y = std::max<int>(text.y, 0); y < std::min(text.y + text.height, screenHeight); ++y)
+    for (int x = std::max<int>(text.x, 0); x < std::min(text.x + text.width, screenWidth); ++x) {
+      auto index = static_cast<std::size_t>(y * screenWidth + x);
+      if (!screen.textPixels[index]) continue;
+      const int dx = x - text.x, dy = y - text.y;
+      ink.glyphs.push_back({dx, dy, screen.pixels[index]});
+      ink.box = {std::min(ink.box.left, dx), std::min(ink.box.top, dy),
+                 std::max(ink.box.right, dx + 1), std::max(ink.box.bottom, dy + 1)};
+    }
+  return ink;
+}
+
+// The box of what the screen shows besides its texts: the frame, the ticks
+// and the data. Empty (right 0) when there is nothing.
+Box drawingOf(const GraphicsScreen& screen) {
+  Box box{screenWidth, screenHeight, 0, 0};
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) {
+      auto index = static_cast<std::size_t>(y * screenWidth + x);
+      if (screen.pixels[index] == 0 || screen.textPixels[index]) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
+    }
+  return box;
+}
+
+// The picture being composed, and which of its pixels are ink.
+struct Canvas {
+  IndexedPicture picture;
+  std::vector<std::uint8_t> inked;  // 1 where there is ink
+};
+
+Canvas canvasOf(IndexedPicture picture) {
+  Canvas canvas{std::move(picture), {}};
+  canvas.inked.resize(canvas.picture.pixels.size());
+  for (std::size_t i = 0; i < canvas.inked.size(); ++i)
+    canvas.inked[i] = canvas.picture.pixels[i] != 0;
+  return canvas;
+}
+
+// Whether the text's glyphs with its corner at (x, y) lie whole in the
+// picture with `clearance` blank pixels to all ink there.
+bool clearAt(const Canvas& canvas, const TextInk& ink, int x, int y) {
+  const int width = canvas.picture.width, height = canvas.picture.height;
+  if (x + ink.box.left < 0 || y + ink.box.top < 0 || x + ink.box.right > width ||
+      y + ink.box.bottom > height)
+    return false;
+  for (const Glyph& g : ink.glyphs) {
+    const int px = x + g.dx, py = y + g.dy;
+    for (int ny = std::max(py - clearance, 0); ny <= std::min(py + clearance, height - 1); ++ny)
+      for (int nx = std::max(px - clearance, 0); nx <= std::min(px + clearance, width - 1); ++nx)
+        if (canvas.inked[static_cast<std::size_t>(ny * width + nx)]) return false;
+  }
+  return true;
+}
+
+void drawAt(Canvas& canvas, const TextInk& ink, int x, int y) {
+  for (const Glyph& g : ink.glyphs) {
+    auto at = static_cast<std::size_t>((y + g.dy) * canvas.picture.width + x + g.dx);
+    canvas.picture.pixels[at] = g.colour;
+    canvas.inked[at] = 1;
+  }
+}
+
+// Where each text's corner goes in the picture before it is moved to clear others.
+struct Spot {
+  int x, y;
+};
+
+// The texts on the canvas, each at its spot or moved away from the picture's
+// middle by as little as clears the rest (a column of labels sideways, a row
+// of labels up or down, each as one, a title along the axis it lies farther
+// out on), at most its own size. The ends of the rows and columns of labels
+// come first, then, of each, the others it can keep evenly spaced: every
+// step-th, the smallest step that clears them; then the titles, or without
+// `titles` none. `strict`: every text at its spot or none at all. Whether
+// the ends of every row and column (and, strict, every text) were placed.
+bool placeTexts(Canvas& canvas, const GraphicsScreen& screen, const std::vector<TextInk>& inks,
+                const std::vector<Spot>& spots, bool titles, bool strict) {
+  const std::vector<PlacedText>& texts = screen.texts;
+  const std::vector<LabelGroup> groups = labelGroups(texts);
+  std::vector<bool> grouped(texts.size(), false);
+  for (const LabelGroup& group : groups)
+    for (std::size_t i : group.members) grouped[i] = true;
+  auto outwards = [](int start, int length, int span) {
+    return 2 * start + length < span ? -1 : 1;
+  };
+  auto shown = [&](std::size_t i) { return !inks[i].glyphs.empty(); };
+
+  bool ends = true;
+  // Each group's move, once its ends are placed.
+  std::vector<Spot> moves(groups.size(), Spot{0, 0});
+  std::vector<bool> endsPlaced(groups.size(), false);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const LabelGroup& group = groups[g];
+    const std::size_t first = group.members.front(), last = group.members.back();
+    const PlacedText& text = texts[first];
+    Spot step{0, 0};
+    int most = 0;
+    for (std::size_t i : group.members)
+      most = std::max(most, group.role == TextRole::ColumnLabel ? texts[i].width : texts[i].height);
+    if (group.role == TextRole::ColumnLabel)
+      step.x = outwards(text.x, text.width, screenWidth);
+    else
+      step.y = outwards(text.y, text.height, screenHeight);
+    if (strict) most = 0;
+    for (int moved = 0; moved <= most && !endsPlaced[g]; ++moved) {
+      const Spot move{step.x * moved, step.y * moved};
+      auto fits = [&](std::size_t i) {
+        return !shown(i) || clearAt(canvas, inks[i], spots[i].x + move.x, spots[i].y + move.y);
+      };
+      if (!fits(first)) continue;
+      Canvas tried = canvas;
+      if (shown(first))
+        drawAt(tried, inks[first], spots[first].x + move.x, spots[first].y + move.y);
+      if (shown(last) &&
+          !clearAt(tried, inks[last], spots[last].x + move.x, spots[last].y + move.y))
+        continue;
+      if (shown(last)) drawAt(tried, inks[last], spots[last].x + move.x, spots[last].y + move.y);
+      canvas = std::move(tried);
+      moves[g] = move;
+      endsPlaced[g] = true;
+    }
+    if (!endsPlaced[g]) ends = false;
+  }
+  if (strict && !ends) return false;
+
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!endsPlaced[g]) continue;
+    const std::vector<std::size_t>& members = groups[g].members;
+    for (std::size_t step : evenSteps(members.size())) {
+      Canvas tried = canvas;
+      bool clear = true;
+      for (std::size_t j = step; j + 1 < members.size() && clear; j += step) {
+        const std::size_t i = members[j];
+        if (!shown(i)) continue;
+        const int x = spots[i].x + moves[g].x, y = spots[i].y + moves[g].y;
+        clear = clearAt(tried, inks[i], x, y);
+        if (clear) drawAt(tried, inks[i], x, y);
+      }
+      if (clear) {
+        canvas = std::move(tried);
+        break;
+      }
+      if (strict) return false;
+    }
+  }
+
+  for (std::size_t i = 0; i < texts.size() && titles; ++i) {
+    if (grouped[i] || !shown(i)) continue;
+    const PlacedText& text = texts[i];
+    const int fromMiddleX = 2 * text.x + text.width - screenWidth;
+    const int fromMiddleY = 2 * text.y + text.height - screenHeight;
+    const bool across = std::abs(fromMiddleX) * screenHeight >= std::abs(fromMiddleY) * screenWidth;
+    const int step = across ? outwards(text.x, text.width, screenWidth)
+                            : outwards(text.y, text.height, screenHeight);
+    const int most = strict ? 0 : across ? text.width : text.height;
+    bool placed = false;
+    for (int moved = 0; moved <= most && !placed; ++moved) {
+      const int x = spots[i].x + (across ? moved * step : 0);
+      const int y = spots[i].y + (across ? 0 : moved * step);
+      if (!clearAt(canvas, inks[i], x, y)) continue;
+      drawAt(canvas, inks[i], x, y);
+      placed = true;
+    }
+    if (strict && !placed) return false;
+  }
+  return ends;
+}
+
+// The picture's margins around the drawing, which is reduced into the rest.
+struct Margins {
+  int left, top, right, bottom;
+};
+
+// Along one axis: where a text's corner goes with the drawing's span
+// [from, to) of the screen reduced into [near, far) of the picture. A text
+// wholly before or after the drawing keeps its distance to it, pixel for
+// pixel; any other keeps the middle of its box where the reduction puts it.
+int spotAlong(int start, int length, int from, int to, int near, int far) {
+  if (start + length <= from) return near - (from - start);
+  if (start >= to) return far + (start - to);
+  return near + keptMiddle(start - from, length, far - near, to - from);
+}
+
+std::vector<Spot> spotsWithin(const GraphicsScreen& screen, const Box& drawing, const Box& inner) {
+  std::vector<Spot> spots;
+  for (const PlacedText& text : screen.texts)
+    spots.push_back(
+        {spotAlong(text.x, text.width, drawing.left, drawing.right, inner.left, inner.right),
+         spotAlong(text.y, text.height, drawing.top, drawing.bottom, inner.top, inner.bottom)});
+  return spots;
+}
+
+// The margins that hold the texts (without `titles`, the labels only) at
+// their own size around the drawing, in a `width` x `height` picture; the
+// box they leave to the drawing, empty where they leave none.
+Box innerBox(const GraphicsScreen& screen, const std::vector<TextInk>& inks, const Box& drawing,
+             int width, int height, bool titles) {
+  std::vector<bool> counted(screen.texts.size(), true);
+  if (!titles)
+    for (const RankedText& ranked : textsByImportance(screen.texts))
+      counted[ranked.index] = ranked.role != TextRole::Title;
+  Box inner{0, 0, width, height};
+  // Each round widens the margins by what sticks out of the picture; a
+  // smaller drawing moves the texts kept at its middle, hence a few rounds.
+  for (int round = 0; round < 4; ++round) {
+    if (inner.right - inner.left < 1 || inner.bottom - inner.top < 1) return {0, 0, 0, 0};
+    const std::vector<Spot> spots = spotsWithin(screen, drawing, inner);
+    Margins out{0, 0, 0, 0};
+    for (std::size_t i = 0; i < screen.texts.size(); ++i) {
+      if (!counted[i] || inks[i].glyphs.empty()) continue;
+      const Box& ink = inks[i].box;
+      out.left = std::max(out.left, -(spots[i].x + ink.left));
+      out.top = std::max(out.top, -(spots[i].y + ink.top));
+      out.right = std::max(out.right, spots[i].x + ink.right - width);
+      out.bottom = std::max(out.bottom, spots[i].y + ink.bottom - height);
+    }
+    if (out.left == 0 && out.top == 0 && out.right == 0 && out.bottom == 0) return inner;
+    inner = {inner.left + out.left, inner.top + out.top, inner.right - out.right,
+             inner.bottom - out.bottom};
+  }
+  return {0, 0, 0, 0};
 }
 
 }  // namespace
@@ -114,63 +375,57 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
   height = std::clamp(height, 1, screenHeight);
   if (width == screenWidth && height == screenHeight)
     return reducePicture(screen, width, height, true);
-  IndexedPicture picture = reducePicture(screen, width, height, false);
-  std::vector<bool> inked(picture.pixels.size(), false);  // the glyph pixels drawn so far
-  auto inkedNear = [&](int x, int y) {  // within a pixel of (x, y)
-    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
-      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
-        if (inked[static_cast<std::size_t>(ny * width + nx)]) return true;
-    return false;
-  };
-  // Whether the text's glyphs, moved by (dx, dy), lie whole in the picture
-  // and clear of those drawn so far.
-  auto fits = [&](const Box& ink, int dx, int dy) {
-    if (ink.left + dx < 0 || ink.top + dy < 0 || ink.right + dx > width ||
-        ink.bottom + dy > height)
-      return false;
-    for (int y = ink.top; y < ink.bottom; ++y)
-      for (int x = ink.left; x < ink.right; ++x)
-        if (screen.textPixels[static_cast<std::size_t>(y * screenWidth + x)] &&
-            inkedNear(x + dx, y + dy))
-          return false;
-    return true;
-  };
-  for (const RankedText& ranked : textsByImportance(screen.texts)) {
-    const PlacedText& text = screen.texts[ranked.index];
-    Box ink = inkOf(screen, text);
-    if (ink.right < 0) continue;  // nothing of it on the screen
-    int dx = keptMiddle(text.x, text.width, width, screenWidth) - text.x;
-    int dy = keptMiddle(text.y, text.height, height, screenHeight) - text.y;
-    // Where it would touch another, it moves away from the picture's middle,
-    // by as little as clears it: a label of a column sideways, of a row up or
-    // down, a title along the axis it lies farther out on.
-    const int fromMiddleX = 2 * text.x + text.width - screenWidth;
-    const int fromMiddleY = 2 * text.y + text.height - screenHeight;
-    const bool across =
-        ranked.role == TextRole::ColumnLabel ||
-        (ranked.role == TextRole::Title &&
-         std::abs(fromMiddleX) * screenHeight >= std::abs(fromMiddleY) * screenWidth);
-    const int step = across ? (fromMiddleX < 0 ? -1 : 1) : (fromMiddleY < 0 ? -1 : 1);
-    const int most = across ? text.width : text.height;
-    int moved = 0;
-    while (moved <= most &&
-           !fits(ink, dx + (across ? moved * step : 0), dy + (across ? 0 : moved * step)))
-      ++moved;
-    if (moved > most) continue;  // left out
-    if (across)
-      dx += moved * step;
-    else
-      dy += moved * step;
-    for (int y = ink.top; y < ink.bottom; ++y)
-      for (int x = ink.left; x < ink.right; ++x) {
-        auto index = static_cast<std::size_t>(y * screenWidth + x);
-        if (!screen.textPixels[index]) continue;
-        auto at = static_cast<std::size_t>((y + dy) * width + x + dx);
-        picture.pixels[at] = screen.pixels[index];
-        inked[at] = true;
-      }
+  std::vector<TextInk> inks;
+  for (const PlacedText& text : screen.texts) inks.push_back(inkOf(screen, text));
+
+  // The whole screen reduced evenly, every text where the reduction puts the
+  // middle of its box, as long as that keeps every one clear.
+  std::vector<Spot> spots;
+  for (const PlacedText& text : screen.texts)
+    spots.push_back({keptMiddle(text.x, text.width, width, screenWidth),
+                     keptMiddle(text.y, text.height, height, screenHeight)});
+  IndexedPicture even = reducePicture(screen, width, height, false);
+  Canvas canvas = canvasOf(even);
+  if (placeTexts(canvas, screen, inks, spots, true, true)) return std::move(canvas.picture);
+
+  // Otherwise the texts keep their size and their distances to the drawing,
+  // and the drawing takes the rest of the picture: with the titles while
+  // that leaves it half the picture each way, else without them.
+  const Box drawing = drawingOf(screen);
+  if (drawing.right > drawing.left) {
+    for (bool titles : {true, false}) {
+      Box inner = innerBox(screen, inks, drawing, width, height, titles);
+      // Never enlarged: room beyond the drawing's own size goes to the margins.
+      const int excessWidth = inner.right - inner.left - (drawing.right - drawing.left);
+      const int excessHeight = inner.bottom - inner.top - (drawing.bottom - drawing.top);
+      if (excessWidth > 0)
+        inner = {inner.left + excessWidth / 2, inner.top, inner.right - (excessWidth + 1) / 2,
+                 inner.bottom};
+      if (excessHeight > 0)
+        inner = {inner.left, inner.top + excessHeight / 2, inner.right,
+                 inner.bottom - (excessHeight + 1) / 2};
+      const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
+      if (innerWidth < 1 || innerHeight < 1) continue;
+      if (titles && (2 * innerWidth < width || 2 * innerHeight < height)) continue;
+      IndexedPicture reduced = reduceFrom(
+          screen, evenAxis(drawing.right - drawing.left, innerWidth),
+          evenAxis(drawing.bottom - drawing.top, innerHeight), false, drawing.left, drawing.top);
+      IndexedPicture picture{width, height, std::vector<std::uint8_t>(even.pixels.size(), 0)};
+      for (int y = 0; y < innerHeight; ++y)
+        std::copy_n(reduced.pixels.begin() + static_cast<std::ptrdiff_t>(y) * innerWidth,
+                    innerWidth,
+                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(inner.top + y) * width +
+                        inner.left);
+      canvas = canvasOf(std::move(picture));
+      if (placeTexts(canvas, screen, inks, spotsWithin(screen, drawing, inner), titles, false))
+        return std::move(canvas.picture);
+    }
   }
-  return picture;
+  // Where even the labels' ends cannot keep their size, the even picture
+  // with what of them clears the rest.
+  canvas = canvasOf(std::move(even));
+  placeTexts(canvas, screen, inks, spots, true, false);
+  return std::move(canvas.picture);
 }
 
 IndexedPicture enlargePicture(const IndexedPicture& picture, int factor) {

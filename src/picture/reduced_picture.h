@@ -49,14 +49,17 @@ IndexedPicture reducePicture(const GraphicsScreen& screen, int width, int height
 
 // The screen reduced to `width` x `height` (each taken as 1 to the screen's
 // size) without its texts, which are then drawn on it at their own size,
-// every pixel of their glyphs as on the screen, each centred where the
-// reduction puts the middle of its box. The more important come first (as
-// in a character-cell picture); a text whose glyphs would come within a
-// pixel of those already drawn moves away from the picture's middle by as
-// little as clears them (a label of a column sideways, of a row up or down,
-// a title along the axis it lies farther out on), at most its own width or
-// height, or is left out, as is one that would not lie whole in the picture.
-// At the screen's own size it is the screen.
+// every pixel of their glyphs as on the screen, each with two blank pixels
+// to any other ink or left out. Where every text keeps clear so, the whole
+// screen is reduced evenly and each text is centred where the reduction puts
+// the middle of its box. Otherwise the texts keep their distances to the
+// drawing (the frame, the ticks and the data) pixel for pixel, the margins
+// around it as wide as they need, and the drawing is reduced into the rest;
+// the titles give way where they would leave it less than half the picture
+// either way. A row or column of labels keeps both its ends and of the
+// others every k-th, the smallest k that keeps them clear; it moves as one,
+// away from the picture's middle, by as little as clears it. At the
+// screen's own size it is the screen.
 IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height);
 
 // The picture with every pixel a `factor` x `factor` block.

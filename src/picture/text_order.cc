@@ -19,12 +19,13 @@ void halvingOrder(const std::vector<std::size_t>& group, std::vector<std::size_t
   }
 }
 
-}  // namespace
-
-std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) {
+// The rows of labels, then the columns, each in order along its axis; the
+// role of every text.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<PlacedText>& texts,
+                                               std::vector<TextRole>& roles) {
   std::size_t n = texts.size();
-  std::vector<TextRole> roles(n, TextRole::Title);
-  std::vector<bool> grouped(n, false), ends(n, false);
+  roles.assign(n, TextRole::Title);
+  std::vector<bool> grouped(n, false);
   std::vector<std::vector<std::size_t>> groups;
   for (int pass = 0; pass < 2; ++pass) {  // rows of labels, then columns
     for (std::size_t i = 0; i < n; ++i) {
@@ -44,6 +45,16 @@ std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) 
       groups.push_back(group);
     }
   }
+  return groups;
+}
+
+}  // namespace
+
+std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) {
+  std::size_t n = texts.size();
+  std::vector<TextRole> roles;
+  const std::vector<std::vector<std::size_t>> groups = groupsOf(texts, roles);
+  std::vector<bool> ends(n, false);
   // The ends of every axis first, then the inner labels, then the titles.
   std::vector<std::size_t> order;
   for (const auto& group : groups) {
@@ -53,9 +64,27 @@ std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts) 
   }
   for (const auto& group : groups) halvingOrder(group, order);
   for (std::size_t i = 0; i < n; ++i)
-    if (!grouped[i]) order.push_back(i);
+    if (roles[i] == TextRole::Title) order.push_back(i);
   std::vector<RankedText> ranked;
   ranked.reserve(order.size());
   for (std::size_t i : order) ranked.push_back({i, roles[i], ends[i]});
   return ranked;
+}
+
+std::vector<LabelGroup> labelGroups(const std::vector<PlacedText>& texts) {
+  std::vector<TextRole> roles;
+  std::vector<LabelGroup> groups;
+  for (auto& members : groupsOf(texts, roles)) {
+    TextRole role = roles[members.front()];
+    groups.push_back({role, std::move(members)});
+  }
+  return groups;
+}
+
+std::vector<std::size_t> evenSteps(std::size_t size) {
+  std::vector<std::size_t> steps;
+  for (std::size_t step = 1; step + 1 < size; ++step)
+    if ((size - 1) % step == 0) steps.push_back(step);
+  if (size >= 2) steps.push_back(size - 1);
+  return steps;
 }

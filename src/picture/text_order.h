@@ -1,6 +1,7 @@
-// The order in which a reduced or character-cell picture places the texts
-// drawn by outputText: the ends of each row and column of labels, their
-// other labels by halving, then the titles.
+// The texts drawn by outputText as a reduced or character-cell picture
+// places them: by importance (the ends of each row and column of labels,
+// their other labels by halving, then the titles), and the rows and columns
+// of labels, of which a picture keeps the ends and every k-th label between.
 #ifndef VARNIX_PICTURE_TEXT_ORDER_H
 #define VARNIX_PICTURE_TEXT_ORDER_H
 
@@ -24,5 +25,16 @@ struct RankedText {
 
 // Every text once, most important first.
 std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts);
+
+// The rows of labels, then the columns, each in order along its axis.
+struct LabelGroup {
+  TextRole role;                     // RowLabel or ColumnLabel
+  std::vector<std::size_t> members;  // into the screen's texts, at least two
+};
+std::vector<LabelGroup> labelGroups(const std::vector<PlacedText>& texts);
+
+// The steps that keep a group of `size` labels evenly spaced with both its
+// ends, every step-th from the first: the divisors of size - 1, smallest first.
+std::vector<std::size_t> evenSteps(std::size_t size);
 
 #endif

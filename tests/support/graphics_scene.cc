@@ -1,5 +1,9 @@
 #include "support/graphics_scene.h"
 
+#include "driver/font_search.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_layout.h"
+
 namespace {
 
 std::string region(const GraphicsScreen& screen, int left, int top, int width, int height,
@@ -77,4 +81,24 @@ std::string art(const GraphicsScreen& screen, int left, int top, int width, int 
 
 std::string colourArt(const GraphicsScreen& screen, int left, int top, int width, int height) {
   return region(screen, left, top, width, height, true);
+}
+
+std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  drawFrame(*screen, 110, 20, 530, 420, 9);
+  if (withFont) registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
+  drawAxes(*screen, 110, 530, 420, 20, 420, 110);
+  return screen;
+}
+
+std::unique_ptr<GraphicsScreen> labelAlone(const PlotLabel& label) {
+  auto screen = newScreen();
+  setVideoMode(*screen, graphicsMode);
+  registerFontFile(*screen, VARNIX_SOURCE_DIR "/helvb.fon");
+  setFont(*screen, plotFontOptions);
+  setColour(*screen, 9);
+  moveTo(*screen, static_cast<std::int16_t>(label.x), static_cast<std::int16_t>(label.y));
+  outputText(*screen, label.text);
+  return screen;
 }

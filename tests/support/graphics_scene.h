@@ -28,6 +28,10 @@ std::string art(const GraphicsScreen& screen, int left, int top, int width, int 
 // As art, but each drawn pixel shown as its colour in hexadecimal.
 std::string colourArt(const GraphicsScreen& screen, int left, int top, int width, int height);
 
+// A screen with the plot's frame and axes drawn on it, their texts in the
+// repository's font or, `withFont` false, without any.
+std::unique_ptr<GraphicsScreen> frameAndAxes(bool withFont = true);
+
 // Every title and label of the plot, where the frame drawing puts it.
 struct PlotLabel {
   int x, y;
@@ -40,5 +44,8 @@ inline constexpr PlotLabel plotLabels[] = {
     {75, 132, "0.7"},         {75, 172, "0.6"},  {75, 212, "0.5"}, {75, 252, "0.4"},
     {75, 292, "0.3"},         {75, 332, "0.2"},  {75, 372, "0.1"}, {75, 412, "0.0"},
 };
+
+// The label alone, in the repository's font, on an empty screen.
+std::unique_ptr<GraphicsScreen> labelAlone(const PlotLabel& label);
 
 #endif
