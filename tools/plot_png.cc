@@ -1,19 +1,36 @@
-// plot_png OUTPUT.png < dialogue: runs the program's own dialogue on the
-// lines of standard input with its plots drawn in memory, and writes the
-// last plot as a PNG (for the README picture).
+// plot_png OUTPUT.png [WIDTH HEIGHT] < dialogue: runs the program's own
+// dialogue on the lines of standard input with its plots drawn in memory,
+// and writes the last plot as a PNG (for the README picture): the screen
+// itself, or reduced to WIDTH x HEIGHT with its texts kept at their size, as
+// a terminal with a smaller window is sent it.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "driver/in_process.h"
 #include "picture/png_encoder.h"
+#include "picture/reduced_picture.h"
+
+namespace {
+
+// A side of the reduced picture: 1 to the screen's own.
+bool readSide(std::string_view text, int most, int& side) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+  return error == std::errc{} && end == text.data() + text.size() && side >= 1 && side <= most;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: plot_png OUTPUT.png < dialogue-input\n";
+  int width = screenWidth, height = screenHeight;
+  if ((argc != 2 && argc != 4) || (argc == 4 && !(readSide(argv[2], screenWidth, width) &&
+                                                  readSide(argv[3], screenHeight, height)))) {
+    std::cerr << "usage: plot_png OUTPUT.png [WIDTH HEIGHT] < dialogue-input\n";
     return 2;
   }
   auto state = std::make_unique<SimulationState>();
@@ -21,7 +38,11 @@ int main(int argc, char** argv) {
   startInProcess(*state, STDIN_FILENO, quiet, STDERR_FILENO);  // plots drawn in memory only
   runInProcess(*state);
   IndexedPicture image{screenWidth, screenHeight, {}};
-  image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
+  if (argc == 4) {
+    image = reduceKeepingTexts(state->screen, width, height);
+  } else {
+    image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
+  }
   std::ofstream out(argv[1], std::ios::binary);
   out << encodePng(image, state->screen.palette);
   return out ? 0 : 1;

@@ -2,23 +2,30 @@
 // draws the plot's sixel picture), the line input a terminal would do (echo,
 // erase, Enter, Ctrl-D as the end of the input), and the host object through
 // which the program (createVarnix, built by emscripten) writes its bytes,
-// reads the typed ones, switches line input off and asks the window's size.
+// reads the typed ones, switches line input off, asks the window's size and
+// hands over the plot it shows. Around the terminal: the title line with its
+// controls (how to type a line, the saves, the link of a prepared run, full
+// screen), and the last plot as text and as a table for screen readers.
 (() => {
   'use strict';
   performance.mark('varnix-page');
 
   const encoder = new TextEncoder();
   const lineLimit = 4095;  // bytes of one typed line, as a terminal keeps
-  const scrollbarWidth = 14;
+  const scrollbarWidth = 14;  // room right of the last column: the scrollbar never covers a cell
+  const leastColumns = 80;   // the dialogue's lines are 80 columns wide at most
+  const largestFont = 15, smallestFont = 7;  // CSS pixels; smaller windows scroll sideways
 
   const term = new Terminal({
     cursorBlink: true,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
-    fontSize: 15,
+    fontSize: largestFont,
     scrollback: 2000,
+    screenReaderMode: true,
     theme: { background: '#000000', foreground: '#d0d0d0', black: '#000000' },
   });
   term.loadAddon(new ImageAddon.ImageAddon());
+  const frame = document.getElementById('terminal-box');
   const box = document.getElementById('terminal');
   term.open(box);
   window.varnixTerminal = term;
@@ -36,6 +43,17 @@
   let running = false;
   let firstRead = true;
 
+  // What the page keeps of the run: the dialogue as text (the program's
+  // bytes without their control sequences, and each line typed with the
+  // line end its echo wrote), the lines typed, the seed line, the last plot.
+  let transcript = '';
+  let typedLines = [];
+  let seedLine = '';
+  let sinceLastLine = '';  // the program's text since the last line typed
+  let runEnd = null;  // how and when the run ended, from the program's message
+  let lastPlot = null;
+  let prepared = [];  // the lines of a #lines= link still to be typed
+
   const wake = () => {
     const woken = waiters;
     waiters = [];
@@ -52,7 +70,9 @@
   const waitForKeys = async () => {
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
-    await nextEvent(-1);
+    const event = nextEvent(-1);
+    if (prepared.length > 0) keys(prepared.shift() + '\r');  // a prepared line, as if typed now
+    await event;
     delete document.body.dataset.input;
   };
   const deliver = (item) => {
@@ -78,7 +98,17 @@
   };
 
   const deliverLine = (end) => {
-    deliver(encoder.encode(line.join('') + end));
+    const text = line.join('');
+    if (end === '\n') {
+      typedLines.push(text);
+      if (echo) transcript += text + '\r\n';
+      if (/random number seed/.test(sinceLastLine)) {  // a new run
+        seedLine = text.trim();
+        runEnd = null;
+      }
+      sinceLastLine = '';
+    }
+    deliver(encoder.encode(text + end));
     line = [];
     lineBytes = 0;
   };
@@ -118,7 +148,7 @@
 
   // Every key and every answer of the terminal to the program's questions
   // comes here, in the order it came.
-  term.onData((data) => {
+  const keys = (data) => {
     if (!running) {
       if (data === '\r') start();
       return;
@@ -129,7 +159,11 @@
     }
     if (data.startsWith('\x1b')) return;  // cursor keys and the like edit nothing here
     for (const ch of data) editLine(ch);
-  });
+  };
+  term.onData(keys);
+  // Tab and Shift-Tab move between the page's controls and the terminal, as
+  // everywhere on a page; no line of the dialogue has a tab in it.
+  term.attachCustomKeyEventHandler((e) => !(e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey));
 
   // The cell's size in CSS pixels, as the terminal draws it.
   const cellSize = () => {
@@ -138,34 +172,90 @@
     return [r.width / term.cols, r.height / term.rows];
   };
 
-  // The terminal fitted to the window in whole cells; a change of its size
-  // in cells is the window change the program notices.
+  // The terminal fitted to the room below the title line in whole cells, at
+  // least 80 columns: the font is made smaller until they fit, and where
+  // they do not at the smallest font the room scrolls sideways. A change of
+  // the size in cells or of the font is the window change the program notices.
   const fit = () => {
-    const [w, h] = cellSize();
-    if (!(w > 0 && h > 0)) return;
     const style = getComputedStyle(box);
-    const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const columns = Math.max(20, Math.floor((width - scrollbarWidth) / w));
+    const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - scrollbarWidth;
+    const height = frame.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    let [w, h] = cellSize();
+    if (!(w > 0 && h > 0)) return;
+    // The cell's width grows with the font nearly in proportion: the font
+    // for 80 columns is guessed from the one drawn, then made smaller in
+    // half pixels until they fit.
+    const before = term.options.fontSize;
+    let font = Math.floor(2 * before * width / (leastColumns * w)) / 2;
+    font = Math.min(largestFont, Math.max(smallestFont, font));
+    const setFont = (size) => {
+      if (term.options.fontSize === size) return;
+      term.options.fontSize = size;
+      [w, h] = cellSize();
+    };
+    setFont(font);
+    while (font > smallestFont && Math.floor(width / w) < leastColumns) setFont(font -= 0.5);
+    const columns = Math.max(leastColumns, Math.floor(width / w));
     const rows = Math.max(5, Math.floor(height / h));
-    if (columns === term.cols && rows === term.rows) return;
-    term.resize(columns, rows);
-    windowChanged = true;
+    const changed = font !== before || columns !== term.cols || rows !== term.rows;
+    if (columns !== term.cols || rows !== term.rows) {
+      term.resize(columns, rows);
+      [w, h] = cellSize();
+    }
+    box.style.width = `${Math.ceil(columns * w) + scrollbarWidth}px`;
+    if (!changed) return;
+    windowChanged = true;  // the program asks the new size, in cells and pixels
     wake();
   };
   let fitPending = false;
-  window.addEventListener('resize', () => {
+  const fitSoon = () => {
     if (fitPending) return;
     fitPending = true;
     requestAnimationFrame(() => { fitPending = false; fit(); });
-  });
+  };
+  window.addEventListener('resize', fitSoon);
   fit();
+
+  // The program's text for the transcript: its bytes without the control
+  // sequences (colours, the cursor, the picture), kept across writes since
+  // a sequence may come in pieces. Carriage return, line feed and tab stay.
+  const textDecoder = new TextDecoder();
+  let sequence = 'none';  // 'esc', 'csi', 'string' (to ESC \ or BEL), 'stringEsc'
+  const keepText = (bytes) => {
+    const text = textDecoder.decode(bytes, { stream: true });
+    let kept = '';
+    for (const ch of text) {
+      const c = ch.codePointAt(0);
+      if (sequence === 'esc') {
+        if (ch === '[') sequence = 'csi';
+        else if (ch === 'P' || ch === '_' || ch === ']' || ch === '^' || ch === 'X') sequence = 'string';
+        else sequence = 'none';
+      } else if (sequence === 'csi') {
+        if (c >= 0x40 && c <= 0x7e) sequence = 'none';
+      } else if (sequence === 'string') {
+        if (c === 0x1b) sequence = 'stringEsc';
+        else if (c === 0x07) sequence = 'none';
+      } else if (sequence === 'stringEsc') {
+        sequence = ch === '\\' ? 'none' : 'string';
+      } else if (c === 0x1b) {
+        sequence = 'esc';
+      } else if (c >= 0x20 || ch === '\r' || ch === '\n' || ch === '\t') {
+        kept += ch;
+      }
+    }
+    transcript += kept;
+    sinceLastLine = (sinceLastLine + kept).slice(-400);
+    const end = sinceLastLine.match(/: (fixation|loss) at generation +(\d+)|population (extinct) at generation +(\d+)/);
+    if (end) runEnd = { what: end[1] || end[3], generation: Number(end[2] || end[4]) };
+  };
 
   // What the program calls (src/host/web_*.cc).
   const host = {
     isTerminal: (stream) => stream >= 0 && stream <= 2,
     write(stream, bytes) {
-      term.write(bytes.slice());  // a copy: the program's memory changes meanwhile
+      const copy = bytes.slice();  // the program's memory changes meanwhile
+      term.write(copy);
+      keepText(copy);
       return 0;
     },
     async read(stream, capacity, waitMs) {
@@ -210,11 +300,18 @@
     },
     environment: () => ({ term: 'xterm-256color', utf8: true }),
     programPath: () => '/varnix/varnix',
+    takePlot(png, values) {
+      lastPlot = { png, values: Array.from(values), seed: seedLine };
+      showPlotText(lastPlot.values, runEnd);
+      saveButtons.picture.disabled = saveButtons.data.disabled = false;
+      document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
+    },
   };
 
   const finish = (text) => {
     if (!running) return;
     running = false;
+    prepared = [];
     echo = lineInput = true;
     term.write(`\x1b[0m\x1b[?25h\r\n\x1b[36m${text} Press Enter to start it again.\x1b[0m\r\n`);
     document.title = 'Varnix (ended)';
@@ -223,6 +320,12 @@
 
   function start() {
     term.reset();
+    transcript = '';
+    typedLines = [];
+    seedLine = '';
+    sinceLastLine = '';
+    runEnd = null;
+    sequence = 'none';
     queue = [];
     line = [];
     lineBytes = 0;
@@ -243,9 +346,179 @@
   }
 
   // The program's exit ends its call stack by throwing; nothing went wrong.
+  // Any other error is kept, for the console and the page's check.
   const isExit = (e) => e && e.name === 'ExitStatus';
-  window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
-  window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
+  const errors = [];
+  window.addEventListener('error', (e) => {
+    if (isExit(e.error)) e.preventDefault(); else errors.push(String(e.message));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (isExit(e.reason)) e.preventDefault(); else errors.push(String(e.reason));
+  });
+
+  // f(B) as the plot holds it: the shortest decimal that reads back as the
+  // same single-precision value, with at least four decimals.
+  const decimal = (value) => {
+    let text = value.toFixed(4);
+    for (let digits = 4; digits <= 9 && Math.fround(Number(text)) !== value; ++digits) text = value.toFixed(digits);
+    return text;
+  };
+
+  // The last plot for screen readers: what it shows in a sentence, and its
+  // points as a table. `runEnd`: the end of the run the program reported, if
+  // any, which may lie beyond the 60 generations a plot shows.
+  const summaryOf = (values, runEnd) => {
+    const n = values.length;
+    if (n === 0) return 'The plot of f(B) against the generation shows no generations.';
+    const at = values.findIndex((v) => v === 0 || v === 1);
+    const end = runEnd || (at >= 0 && { what: values[at] === 0 ? 'loss' : 'fixation', generation: at + 1 });
+    const fate = !end ? `B is neither fixed nor lost by generation ${n}.`
+      : `${{ fixation: 'B is fixed', loss: 'B is lost', extinct: 'The population dies out' }[end.what]} ` +
+        `at generation ${end.generation}${end.generation > n ? `, after the ${n} generations shown` : ''}.`;
+    return `The plot of f(B) against the generation shows generations 1 to ${n}: ` +
+           `f(B) is ${values[0].toFixed(4)} at generation 1 and ${values[n - 1].toFixed(4)} ` +
+           `at generation ${n}. ${fate}`;
+  };
+  const showPlotText = (values, runEnd) => {
+    document.getElementById('plot-summary').textContent = summaryOf(values, runEnd);
+    const table = document.getElementById('plot-table');
+    const body = table.tBodies[0];
+    body.replaceChildren(...values.map((v, i) => {
+      const row = document.createElement('tr');
+      const generation = document.createElement('th');
+      generation.scope = 'row';
+      generation.textContent = String(i + 1);
+      const value = document.createElement('td');
+      value.textContent = decimal(v);
+      row.append(generation, value);
+      return row;
+    }));
+    table.hidden = values.length === 0;
+  };
+
+  // The files the page saves, named with the seed line of the run.
+  const fileName = (seed, what) => `varnix-${seed ? `${seed}-` : ''}${what}`;
+  const csvOf = (values) => 'generation,f(B)\r\n' +
+    values.map((v, i) => `${i + 1},${decimal(v)}\r\n`).join('');
+  const linkOf = (lines) => `${location.href.split('#')[0]}#lines=${lines.map(encodeURIComponent).join('%0A')}`;
+  const download = (name, bytes, type) => {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  };
+  const status = document.getElementById('status');
+  let statusTimer = 0;
+  const say = (text) => {
+    status.textContent = text;
+    clearTimeout(statusTimer);
+    statusTimer = setTimeout(() => { status.textContent = ''; fitSoon(); }, 4000);
+    fitSoon();
+  };
+
+  // What the controls do, also for the tests: window.varnixPage.
+  const page = {
+    transcript: () => transcript,
+    errors: () => errors.slice(),
+    typedLines: () => typedLines.slice(),
+    seed: () => seedLine,
+    plot: () => lastPlot && { png: lastPlot.png, values: lastPlot.values.slice(), seed: lastPlot.seed },
+    csv: () => lastPlot && csvOf(lastPlot.values),
+    link: () => linkOf(typedLines),
+    savePicture() {
+      if (lastPlot) download(fileName(lastPlot.seed, 'plot.png'), lastPlot.png, 'image/png');
+    },
+    saveData() {
+      if (lastPlot) download(fileName(lastPlot.seed, 'plot.csv'), csvOf(lastPlot.values), 'text/csv');
+    },
+    saveTranscript() {
+      download(fileName(seedLine, 'transcript.txt'), transcript, 'text/plain');
+    },
+    async copyLink() {
+      const link = linkOf(typedLines);
+      try {
+        await navigator.clipboard.writeText(link);
+      } catch {  // no clipboard for this page (opened from disk in some browsers): the older way
+        const focused = document.activeElement;
+        const field = document.createElement('textarea');
+        field.value = link;
+        document.body.append(field);
+        field.select();
+        const copied = document.execCommand('copy');
+        field.remove();
+        if (focused) focused.focus();
+        if (!copied) { say(`The link: ${link}`); return; }
+      }
+      say(`The link of the ${typedLines.length} lines typed so far is copied.`);
+    },
+  };
+  window.varnixPage = page;
+
+  const saveButtons = {
+    picture: document.getElementById('save-picture'),
+    data: document.getElementById('save-data'),
+  };
+  // A control clicked with the mouse gives the keys back to the terminal; one
+  // used from the keyboard keeps them.
+  const control = (id, action) => {
+    document.getElementById(id).addEventListener('click', (e) => {
+      action();
+      if (e.detail > 0) term.focus();
+    });
+  };
+  control('save-picture', page.savePicture);
+  control('save-data', page.saveData);
+  control('save-transcript', page.saveTranscript);
+  control('copy-link', page.copyLink);
+
+  const help = document.getElementById('help');
+  const helpButton = document.getElementById('help-button');
+  const showHelp = (shown) => {
+    help.hidden = !shown;
+    helpButton.setAttribute('aria-expanded', String(shown));
+    if (shown) {
+      help.style.top = `${document.getElementById('bar').getBoundingClientRect().bottom + 4}px`;
+      help.focus();
+    }
+  };
+  help.tabIndex = -1;
+  helpButton.addEventListener('click', () => showHelp(help.hidden));
+  document.getElementById('help-close').addEventListener('click', () => { showHelp(false); helpButton.focus(); });
+  help.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') { showHelp(false); helpButton.focus(); }
+  });
+
+  const fullButton = document.getElementById('full-screen');
+  const root = document.documentElement;
+  const requestFull = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (!requestFull) fullButton.hidden = true;
+  const inFull = () => Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+  control('full-screen', () => {
+    if (inFull()) (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    else Promise.resolve(requestFull.call(root)).catch(() => say('This browser does not allow full screen here; F11 may.'));
+  });
+  const fullChanged = () => {
+    fullButton.textContent = inFull() ? 'Leave full screen' : 'Full screen';
+    fitSoon();
+  };
+  document.addEventListener('fullscreenchange', fullChanged);
+  document.addEventListener('webkitfullscreenchange', fullChanged);
+
+  // A prepared run: #lines= and the lines, each percent-encoded, between
+  // them %0A; typed in order, each when the program waits for the next.
+  const hash = location.hash.match(/^#lines=(.*)$/s);
+  if (hash) {
+    try {
+      prepared = hash[1].split(/%0A/i).map(decodeURIComponent);
+    } catch {
+      prepared = [];
+      say('The link\'s lines are not percent-encoded text; nothing was typed.');
+    }
+  }
 
   term.focus();
   start();

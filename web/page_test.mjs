@@ -1,45 +1,223 @@
-// The page in headless Chromium, opened from disk: the README's dialogue typed
-// key by key as a person would, every screenful of the dialogue compared
-// with what the Linux program writes for the same lines, the plot from the
-// menu checked by its pixels, redrawn when the page is resized and closed
-// by Enter, the plot after the run, -1 to stop; then, started again, Ctrl-D
-// as the end of the input.
+// The page in three browser engines, opened from disk: Chromium (headless,
+// through puppeteer-core), Firefox (headless, puppeteer-core over WebDriver
+// BiDi) and WebKit (WebKitWebDriver's MiniBrowser, through selenium-webdriver,
+// on an X display of its own). In each: the README's dialogue typed key by
+// key as a person would, every screenful compared with what the Linux
+// program writes for the same lines, the plot from the menu checked by its
+// pixels, drawn again when the page is resized and closed by Enter, the plot
+// after the run, -1 to stop; a #lines= link of the same lines giving the same
+// transcript; then, started again, Ctrl-D as the end of the input. In
+// Chromium also: the saved picture byte for byte the PNG tools/plot_png makes
+// of the same dialogue, the saved data the values of the generation table,
+// the saved transcript, the plot's text and table in the accessibility tree,
+// no request beyond the file, and the plot at four window sizes: enlarged
+// twice, at its size, reduced, the terminal 80 columns or more with no
+// wrapped line.
 //
-//   node web/page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER]
+//   node web/page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER [ENGINE...]]
 //
-// The browser is Debian's chromium-headless-shell (or $VARNIX_CHROMIUM).
-// Screenshots of the plots are written to PICTURE_FOLDER (default: the
-// page's folder).
-import { spawnSync } from 'node:child_process';
-import { existsSync, statSync, writeFileSync } from 'node:fs';
+// ENGINE: chromium, firefox, webkit (default: all three). The browsers are
+// Debian's chromium-headless-shell, firefox-esr and webkit2gtk-driver, or
+// $VARNIX_CHROMIUM, $VARNIX_FIREFOX and $VARNIX_WEBKIT_DRIVER. plot_png is
+// looked for beside the Linux program's build (tools/plot_png). Screenshots
+// are written to PICTURE_FOLDER (default: the page's folder).
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { Builder, By, Key } from 'selenium-webdriver';
 
-const [pageFile, linuxProgram, pictureFolder = dirname(pageFile || '.')] = process.argv.slice(2);
+const [pageFile, linuxProgram, pictureFolder = dirname(pageFile || '.'), ...engineNames] = process.argv.slice(2);
 if (!pageFile || !linuxProgram) {
-  console.error('usage: node page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER]');
+  console.error('usage: node page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER [ENGINE...]]');
   process.exit(2);
 }
+const engines = engineNames.length > 0 ? engineNames : ['chromium', 'firefox', 'webkit'];
+const pageUrl = pathToFileURL(resolve(pageFile)).href;
+const plotPng = resolve(dirname(linuxProgram), '..', 'tools', 'plot_png');
 
-const browserCandidates = [
-  process.env.VARNIX_CHROMIUM,
-  '/usr/lib/chromium/chromium-headless-shell',
-  '/usr/lib/chromium/headless_shell',
-  '/usr/bin/chromium-headless-shell',
-  '/usr/bin/chromium',
-].filter(Boolean);
-const browserPath = browserCandidates.find((p) => existsSync(p));
-if (!browserPath) {
-  console.error(`no Chromium found (tried ${browserCandidates.join(', ')})`);
-  process.exit(2);
-}
+const firstOf = (what, candidates) => {
+  const found = candidates.filter(Boolean).find((p) => existsSync(p));
+  if (!found) {
+    console.error(`no ${what} found (tried ${candidates.filter(Boolean).join(', ')})`);
+    process.exit(2);
+  }
+  return found;
+};
 
 let failures = 0;
+let engineName = '';
 const check = (ok, what) => {
-  console.log(`${ok ? 'ok    ' : 'FAILED'} ${what}`);
+  console.log(`${ok ? 'ok    ' : 'FAILED'} ${engineName}: ${what}`);
   if (!ok) failures += 1;
   return ok;
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A PNG file's pixels (8 bits a sample: grey, RGB, palette, grey with alpha,
+// RGBA; not interlaced), as the colour of each pixel.
+const decodePng = (file) => {
+  const chunks = [];
+  let palette = null;
+  let header = null;
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const data = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') header = { width: data.readUInt32BE(0), height: data.readUInt32BE(4), depth: data[8], colour: data[9], interlace: data[12] };
+    if (type === 'PLTE') palette = data;
+    if (type === 'IDAT') chunks.push(data);
+    at += 12 + length;
+  }
+  const { width, height, depth, colour, interlace } = header;
+  if (depth !== 8 || interlace !== 0) throw new Error(`a PNG of depth ${depth}, interlace ${interlace}`);
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[colour];
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + i] = v & 255;
+    }
+  }
+  const at = (x, y) => {
+    const i = (y * width + x) * channels;
+    if (colour === 3) return [...palette.subarray(pixels[i] * 3, pixels[i] * 3 + 3)];
+    if (colour === 0 || colour === 4) return [pixels[i], pixels[i], pixels[i]];
+    return [pixels[i], pixels[i + 1], pixels[i + 2]];
+  };
+  return { width, height, at };
+};
+
+// The browsers, each behind the same few calls.
+const freePort = () => new Promise((resolvePort) => {
+  const server = createServer();
+  server.listen(0, '127.0.0.1', () => {
+    const { port } = server.address();
+    server.close(() => resolvePort(port));
+  });
+});
+
+// Chromium's own report of errors in the page; Firefox reports the program's
+// end (an exception the page takes as the end) as one as well, and there,
+// as in WebKit, the page's own record of its errors is checked.
+const puppeteerEngine = async (launch, errorReports) => {
+  const browser = await puppeteer.launch(launch);
+  const page = await browser.newPage();
+  if (errorReports) page.on('pageerror', (e) => check(false, `no error in the page: ${e.message}`));
+  const engine = {
+    browser,
+    page,
+    open: (url) => page.goto(url),
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    type: (text) => page.keyboard.type(text, { delay: 25 }),
+    press: (key) => page.keyboard.press(key),
+    async control(letter) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(`Key${letter.toUpperCase()}`);
+      await page.keyboard.up('Control');
+    },
+    click: (selector) => page.click(selector),
+    viewport: (width, height) => page.setViewport({ width, height }),
+    screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
+    close: () => browser.close(),
+  };
+  await engine.viewport(1024, 800);
+  await page.bringToFront();
+  return engine;
+};
+
+const engineStarts = {
+  chromium: () => puppeteerEngine({
+    executablePath: firstOf('Chromium', [process.env.VARNIX_CHROMIUM, '/usr/lib/chromium/chromium-headless-shell',
+      '/usr/lib/chromium/headless_shell', '/usr/bin/chromium-headless-shell', '/usr/bin/chromium']),
+    headless: 'shell',
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  }, true),
+  firefox: () => puppeteerEngine({
+    browser: 'firefox',
+    executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
+    headless: true,
+  }),
+  async webkit() {
+    const driverPath = firstOf('WebKitWebDriver', [process.env.VARNIX_WEBKIT_DRIVER, '/usr/bin/WebKitWebDriver']);
+    const browserPath = firstOf('MiniBrowser', ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+      '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser']);
+    // An X display of its own, larger than the largest window asked for.
+    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
+                    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    const display = await new Promise((resolveDisplay, reject) => {
+      let text = '';
+      x.stdio[3].on('data', (d) => { text += d; if (text.includes('\n')) resolveDisplay(text.trim()); });
+      x.on('exit', () => reject(new Error('Xvfb ended before it showed its display')));
+    });
+    const port = await freePort();
+    const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore', env: { ...process.env, DISPLAY: `:${display}` } });
+    let driver = null;
+    for (let tries = 0; !driver; ++tries) {
+      try {
+        driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+          browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary: browserPath, args: ['--automation'] },
+        }).build();
+      } catch (e) {
+        if (tries > 50) throw e;
+        await sleep(100);
+      }
+    }
+    const keyOf = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
+    const engine = {
+      open: (url) => driver.get(url),
+      evaluate: (fn, ...args) => driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         Promise.resolve((${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1))).then(done);`, ...args),
+      async type(text) {
+        for (const ch of text) {
+          await driver.actions().sendKeys(ch).perform();
+          await sleep(25);
+        }
+      },
+      press: (key) => driver.actions().sendKeys(keyOf[key]).perform(),
+      control: (letter) => driver.actions().keyDown(Key.CONTROL).sendKeys(letter).keyUp(Key.CONTROL).perform(),
+      click: async (selector) => (await driver.findElement(By.css(selector))).click(),
+      async viewport(width, height) {
+        // The window's size for that of its page: the difference measured.
+        for (let i = 0; i < 3; ++i) {
+          const inner = await driver.executeScript('return [innerWidth, innerHeight]');
+          const rect = await driver.manage().window().getRect();
+          if (inner[0] === width && inner[1] === height) return;
+          await driver.manage().window().setRect({ width: rect.width + width - inner[0], height: rect.height + height - inner[1] });
+          await sleep(200);
+        }
+      },
+      screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
+      async close() {
+        await driver.quit();
+        server.kill();
+        x.kill();
+      },
+    };
+    await driver.get('about:blank');
+    await engine.viewport(1024, 800);
+    return engine;
+  },
 };
 
 // The README's dialogue, with a plot from the menu. `plot`: this line is
@@ -58,14 +236,30 @@ const dialogue = [
   { line: '0.5000 1000 1.0000 0.9000 0.8000 0.0000' },
   { line: '-1' },
 ];
+const linesUpTo = (k) => dialogue.slice(0, k).map((s) => s.line);
+const linkOf = (lines) => `${pageUrl}#lines=${lines.map(encodeURIComponent).join('%0A')}`;
 
 // What the Linux program writes to standard output with the first k lines
 // as its input: all it writes before it reads line k + 1.
 const linuxOutput = (k) => {
-  const input = dialogue.slice(0, k).map((s) => `${s.line}\n`).join('');
+  const input = linesUpTo(k).map((l) => `${l}\n`).join('');
   const run = spawnSync(resolve(linuxProgram), [], { input });
   if (run.error) throw run.error;
   return run.stdout.toString('latin1');
+};
+
+// The last plot of the first k lines, as the program's own PNG encoder makes
+// it: the screen, or reduced to `size` as a smaller window is sent it.
+const plotPngOf = (k, size) => {
+  const folder = mkdtempSync(join(tmpdir(), 'varnix-plot-'));
+  try {
+    const sides = size ? [String(size.width), String(size.height)] : [];
+    const run = spawnSync(plotPng, [join(folder, 'plot.png'), ...sides], { input: linesUpTo(k).map((l) => `${l}\n`).join('') });
+    if (run.error) throw run.error;
+    return readFileSync(join(folder, 'plot.png'));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 };
 
 // The rows a terminal shows for `text` written from the start of a row:
@@ -100,129 +294,199 @@ const expectedRows = (before, after) => {
   return rows;
 };
 
-const browser = await puppeteer.launch({
-  executablePath: browserPath,
-  headless: 'shell',
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-});
-try {
-  const page = await browser.newPage();
-  const decoder = await browser.newPage();
-  page.on('pageerror', (e) => check(false, `no error in the page: ${e.message}`));
-  const large = { width: 1024, height: 800 };
-  await page.setViewport(large);
-  await page.bringToFront();
-  await page.goto(pathToFileURL(resolve(pageFile)).href);
+const lightBlue = ([r, g, b]) => b > 180 && r < 150 && g < 150;  // colour 9
+const yellow = ([r, g, b]) => r > 180 && g > 180 && b < 150;     // colour 14
+const count = (pixels, x0, y0, x1, y1, test) => {
+  let n = 0;
+  for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) if (test(pixels.at(x, y))) ++n;
+  return n;
+};
+const bounds = (pixels, test) => {
+  let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = 0; y < pixels.height; ++y)
+    for (let x = 0; x < pixels.width; ++x)
+      if (test(pixels.at(x, y))) {
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+  return { x0, y0, x1, y1 };
+};
 
-  const waits = () => page.evaluate(() => Number(document.body.dataset.waits || 0));
-  // Until the program waits for keys once more than `count` times, and the
-  // terminal has drawn everything it was sent.
-  const waitForProgram = async (count) => {
-    await page.waitForFunction((n) => document.body.dataset.input === 'waiting' &&
-                                      Number(document.body.dataset.waits) > n, { timeout: 20000 }, count);
-    await page.evaluate(() => new Promise((r) => window.varnixTerminal.write('', r)));
-  };
-  const waitForEnd = async () => {
-    await page.waitForFunction(() => document.body.dataset.varnix === 'ended', { timeout: 20000 });
-    await page.evaluate(() => new Promise((r) => window.varnixTerminal.write('', r)));
-  };
-  const screen = () => page.evaluate(() => {
+// What the page's script runs, as functions the engines send to the page.
+const inPage = {
+  waiting: (n) => document.body.dataset.input === 'waiting' && Number(document.body.dataset.waits) > n,
+  ended: () => document.body.dataset.varnix === 'ended',
+  drawn: () => new Promise((r) => window.varnixTerminal.write('', r)),
+  waits: () => Number(document.body.dataset.waits || 0),
+  plots: () => Number(document.body.dataset.plots || 0),
+  screen: function () {
     const b = window.varnixTerminal.buffer.active;
     const rows = [];
-    for (let i = 0; i < b.length; ++i) rows.push(b.getLine(i).translateToString(true));
-    return { rows, cursor: b.baseY + b.cursorY };
-  });
-  const type = async (text) => {
-    await page.keyboard.type(text, { delay: 25 });
-  };
-
-  // The screenshot's pixels, read back in a page of their own.
-  const pixelsOf = async (png) => {
-    const data = await decoder.evaluate(async (b64) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${b64}`;
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(image, 0, 0);
-      const d = g.getImageData(0, 0, image.width, image.height).data;
-      let s = '';
-      for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-      return { width: image.width, height: image.height, rgb: btoa(s) };
-    }, Buffer.from(png).toString('base64'));
-    const rgb = Buffer.from(data.rgb, 'base64');
-    return { width: data.width, height: data.height, at: (x, y) => rgb.subarray((y * data.width + x) * 3, (y * data.width + x) * 3 + 3) };
-  };
-  const lightBlue = ([r, g, b]) => b > 180 && r < 150 && g < 150;  // colour 9
-  const yellow = ([r, g, b]) => r > 180 && g > 180 && b < 150;     // colour 14
-  const count = (pixels, x0, y0, x1, y1, test) => {
-    let n = 0;
-    for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) if (test(pixels.at(x, y))) ++n;
-    return n;
-  };
-  const bounds = (pixels, test) => {
-    let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
-    for (let y = 0; y < pixels.height; ++y)
-      for (let x = 0; x < pixels.width; ++x)
-        if (test(pixels.at(x, y))) {
-          x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
-        }
-    return { x0, y0, x1, y1 };
-  };
-  const shoot = async (name) => {
-    const png = await page.screenshot({ type: 'png' });
-    writeFileSync(join(pictureFolder, name), png);
-    return pixelsOf(png);
-  };
-  // Where the terminal's first cell begins, in the page's pixels.
-  const origin = () => page.evaluate(() => {
+    let wrapped = 0;
+    for (let i = 0; i < b.length; ++i) {
+      rows.push(b.getLine(i).translateToString(true));
+      if (b.getLine(i).isWrapped) ++wrapped;
+    }
+    return { rows, cursor: b.baseY + b.cursorY, columns: window.varnixTerminal.cols, wrapped };
+  },
+  origin: function () {
     const r = window.varnixTerminal.element.querySelector('.xterm-screen').getBoundingClientRect();
     return { x: Math.round(r.left), y: Math.round(r.top) };
-  });
+  },
   // The picture's size as the program fits it to the window (the whole
   // pixels above the last row, which is kept for the cursor, in whole sixel
-  // bands of six).
-  const fittedSize = () => page.evaluate(() => {
+  // bands of six; enlarged by whole factors up to 4 where it fits).
+  fittedSize: function () {
     const t = window.varnixTerminal;
     const r = t.element.querySelector('.xterm-screen').getBoundingClientRect();
     const width = Math.floor(r.width), height = Math.floor(r.height);
     const roomHeight = Math.floor(Math.floor(height * (t.rows - 1) / t.rows) / 6) * 6;
-    if (width >= 640 && roomHeight >= 480) return { width: 640, height: 480 };
+    if (width >= 640 && roomHeight >= 480) {
+      const factor = Math.min(Math.floor(width / 640), Math.floor(roomHeight / 480), 4);
+      return { width: 640 * factor, height: 480 * factor };
+    }
     if (width * 480 <= roomHeight * 640) return { width, height: Math.floor(width * 480 / 640) };
     return { width: Math.floor(roomHeight * 640 / 480), height: roomHeight };
-  });
+  },
+  times: function () {
+    const mark = (name) => performance.getEntriesByName(name)[0].startTime;
+    return { script: mark('varnix-page'), prompt: mark('varnix-first-read') };
+  },
+  transcript: () => window.varnixPage.transcript(),
+  errors: () => window.varnixPage.errors(),
+  plot: () => window.varnixPage.plot() && window.varnixPage.plot().values,
+};
 
-  // The full picture: frame, ticks and labels light blue, the data yellow.
-  const checkFullPlot = async (name, what, lastGeneration) => {
-    const p = await shoot(name);
-    const o = await origin();
-    const px = (x) => o.x + x, py = (y) => o.y + y;
-    const frame = count(p, px(110), py(30), px(110), py(410), lightBlue) +
-                  count(p, px(120), py(420), px(520), py(420), lightBlue) +
-                  count(p, px(530), py(30), px(530), py(410), lightBlue) +
-                  count(p, px(120), py(20), px(520), py(20), lightBlue);
-    check(frame >= 0.95 * (381 * 2 + 401 * 2), `${what}: the frame is light blue (${frame} of ${381 * 2 + 401 * 2} pixels)`);
-    const title = count(p, px(270), py(448), px(365), py(467), lightBlue);
-    const label = count(p, px(75), py(12), px(105), py(31), lightBlue);
-    check(title > 100 && label > 30, `${what}: the title "Generation" and the label "1.0" are drawn in light blue (${title}, ${label} pixels)`);
-    const data = bounds(p, yellow);
-    check(data.x0 >= px(110) && data.x0 <= px(125) && Math.abs(data.x1 - px(110 + 7 * lastGeneration)) <= 6,
-          `${what}: the data are yellow, from generation 1 to ${lastGeneration} (x ${data.x0 - o.x} to ${data.x1 - o.x})`);
-    check(count(p, px(300), py(60), px(500), py(150), (c) => c[0] + c[1] + c[2] > 60) === 0,
-          `${what}: the plot area above the data is black`);
-    return data;
+const waitFor = async (engine, fn, arg, what, timeout = 20000) => {
+  const start = Date.now();
+  while (!(await engine.evaluate(fn, arg))) {
+    if (Date.now() - start > timeout) throw new Error(`${what}: not within ${timeout} ms`);
+    await sleep(20);
+  }
+};
+// Until the program waits for keys once more than `n` times, and the
+// terminal has drawn everything it was sent.
+const waitForProgram = async (engine, n) => {
+  await waitFor(engine, inPage.waiting, n, 'the program waits for keys');
+  await engine.evaluate(inPage.drawn);
+};
+const waitForEnd = async (engine) => {
+  await waitFor(engine, inPage.ended, null, 'the program ends');
+  await engine.evaluate(inPage.drawn);
+};
+
+const shoot = async (engine, name) => {
+  const png = await engine.screenshot();
+  writeFileSync(join(pictureFolder, name), png);
+  return decodePng(png);
+};
+
+// The full picture: frame, ticks and labels light blue, the data yellow.
+const checkFullPlot = async (engine, name, what, lastGeneration) => {
+  // The image is drawn after the text, later on a loaded machine: the
+  // picture is taken again until its frame is there, for at most 5 s.
+  let p, o, px, py, frame;
+  for (const start = Date.now(); ;) {
+    p = await shoot(engine, name);
+    o = await engine.evaluate(inPage.origin);
+    px = (x) => o.x + x;
+    py = (y) => o.y + y;
+    frame = count(p, px(110), py(30), px(110), py(410), lightBlue) +
+            count(p, px(120), py(420), px(520), py(420), lightBlue) +
+            count(p, px(530), py(30), px(530), py(410), lightBlue) +
+            count(p, px(120), py(20), px(520), py(20), lightBlue);
+    if (frame >= 0.95 * (381 * 2 + 401 * 2) || Date.now() - start > 5000) break;
+    await sleep(200);
+  }
+  check(frame >= 0.95 * (381 * 2 + 401 * 2), `${what}: the frame is light blue (${frame} of ${381 * 2 + 401 * 2} pixels)`);
+  const title = count(p, px(270), py(448), px(365), py(467), lightBlue);
+  const label = count(p, px(75), py(12), px(105), py(31), lightBlue);
+  check(title > 100 && label > 30, `${what}: the title "Generation" and the label "1.0" are drawn in light blue (${title}, ${label} pixels)`);
+  const data = bounds(p, yellow);
+  check(data.x0 >= px(110) && data.x0 <= px(125) && Math.abs(data.x1 - px(110 + 7 * lastGeneration)) <= 6,
+        `${what}: the data are yellow, from generation 1 to ${lastGeneration} (x ${data.x0 - o.x} to ${data.x1 - o.x})`);
+  check(count(p, px(300), py(60), px(500), py(150), (c) => c[0] + c[1] + c[2] > 60) === 0,
+        `${what}: the plot area above the data is black`);
+};
+
+// The picture on the screen at `factor` times the program's own PNG, every
+// pixel of it a factor x factor square of its colour.
+const checkEnlarged = (shot, o, reference, factor, what) => {
+  const near = (a, b) => Math.abs(a[0] - b[0]) <= 8 && Math.abs(a[1] - b[1]) <= 8 && Math.abs(a[2] - b[2]) <= 8;
+  let wrong = 0, first = '';
+  for (let y = 0; y < reference.height * factor; ++y)
+    for (let x = 0; x < reference.width * factor; ++x)
+      if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
+        if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
+      }
+  check(wrong === 0, `${what}: each of the ${reference.width} x ${reference.height} pixels of the program's picture ` +
+        `a ${factor} x ${factor} square of its colour, ${reference.width * factor} x ${reference.height * factor} in all; ` +
+        `${wrong} pixels differ${first}`);
+};
+
+// A plot fitted smaller than 640 x 480: on the screen, pixel for pixel, the
+// picture the program reduces for that size, its texts at their own size.
+const checkReducedPlot = async (engine, name, what, k) => {
+  const fitted = await engine.evaluate(inPage.fittedSize);
+  const shot = await shoot(engine, name);
+  const o = await engine.evaluate(inPage.origin);
+  check(fitted.width < 640, `${what}: the room for the plot is smaller than it, ${fitted.width} x ${fitted.height}`);
+  checkEnlarged(shot, o, decodePng(plotPngOf(k, fitted)), 1, `${what}: the plot reduced to ${fitted.width} x ${fitted.height}`);
+};
+
+// When the first prompt came, for the record (no check: a loaded machine is slower).
+const showTimes = async (engine, what) => {
+  const times = await engine.evaluate(inPage.times);
+  console.log(`       ${engineName}: the first prompt ${times.prompt.toFixed(0)} ms after the page was opened ` +
+              `(${(times.prompt - times.script).toFixed(0)} ms after the page's script began; ${what}); the page ${statSync(pageFile).size} bytes`);
+};
+
+// Chromium's downloads, into a folder of their own.
+const downloads = async (engine) => {
+  const folder = mkdtempSync(join(tmpdir(), 'varnix-saved-'));
+  const session = await engine.page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  return {
+    folder,
+    async save(selector, name, action = () => engine.click(selector)) {
+      await action();
+      const file = join(folder, name);
+      for (let i = 0; i < 200 && !existsSync(file); ++i) await sleep(25);
+      await sleep(100);
+      if (!check(existsSync(file), `${selector} saves ${name} (saved: ${readdirSync(folder).join(', ') || 'nothing'})`)) return null;
+      return readFileSync(file);
+    },
+    remove: () => rmSync(folder, { recursive: true, force: true }),
   };
+};
 
+// The nodes of the accessibility tree, every one.
+const nodesOf = (node) => (node ? [node, ...(node.children || []).flatMap(nodesOf)] : []);
+
+// The README's dialogue typed and checked screen by screen; the transcript
+// the page keeps of it.
+const typedDialogue = async (engine, chromium) => {
+  const saved = chromium ? await downloads(engine) : null;
+  const outside = [];
+  const offline = (request) => {
+    if (/^(file|data|blob):/.test(request.url())) request.continue();
+    else { outside.push(request.url()); request.abort(); }
+  };
+  if (chromium) {
+    await engine.page.setRequestInterception(true);
+    engine.page.on('request', offline);
+  }
+  await engine.open(pageUrl);
   let count0 = 0;
   let before = '';
   let previousWasPlot = false;
+  let transcript = '';
   for (let k = 0; k <= dialogue.length; ++k) {
     const step = dialogue[k];
-    if (k < dialogue.length) await waitForProgram(count0);
-    else await waitForEnd();
+    if (k < dialogue.length) await waitForProgram(engine, count0);
+    else await waitForEnd(engine);
     const after = linuxOutput(k);
     if (!after.startsWith(before)) check(false, `the Linux program's output grows with its input (line ${k})`);
-    const view = await screen();
+    const view = await engine.evaluate(inPage.screen);
     const finalRows = k === dialogue.length ? 2 : 0;  // the page's own two rows after the program's end
     const want = expectedRows(before, after);
     if (step && step.plot) {
@@ -240,81 +504,278 @@ try {
       }
     }
     if (k === 0) {
-      const times = await page.evaluate(() => {
-        const mark = (name) => performance.getEntriesByName(name)[0].startTime;
-        return { script: mark('varnix-page'), prompt: mark('varnix-first-read') };
-      });
-      console.log(`       the first prompt ${(times.prompt - times.script).toFixed(0)} ms after the page's script ` +
-                  `began (${times.prompt.toFixed(0)} ms after the page was opened); the page ${statSync(pageFile).size} bytes`);
+      await showTimes(engine, 'typed');
+      if (chromium) {  // the terminal's rows for screen readers follow the screen a moment later
+        let found = false;
+        for (let i = 0; i < 60 && !found; ++i) {
+          const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+          found = tree.some((n) => /Enter a 7-digit random number seed/.test(n.name || ''));
+          if (!found) await sleep(50);
+        }
+        check(found, 'the terminal\'s rows in the accessibility tree: the seed prompt');
+      }
     }
     if (step && step.plot === 'menu') {
-      await checkFullPlot('page-plot.png', 'the plot from the menu', 10);
+      await checkFullPlot(engine, `page-${engineName}-plot.png`, 'the plot from the menu', 10);
+      if (chromium) {
+        const png = await saved.save('#save-picture', 'varnix-0290196-plot.png');
+        if (png) check(png.equals(plotPngOf(k + 1)), `Save picture: the file is byte for byte tools/plot_png's PNG of the same lines (${png.length} bytes)`);
+        const csv = await saved.save('#save-data', 'varnix-0290196-plot.csv');
+        if (csv) {
+          // f[B] of each generation's "after" line of the table, four decimals.
+          const reported = after.split('\r\n').filter((l) => /^after /.test(l)).map((l) => l.trim().split(/\s+/)[2]);
+          const rows = csv.toString('latin1').split('\r\n');
+          const wantRows = reported.map((q, i) => `${i + 1},0${q}`);
+          const gotRows = rows.slice(1, -1).map((r) => r.replace(/^(\d+),(.*)$/, (_, g, v) => `${g},${Number(v).toFixed(4)}`));
+          check(rows[0] === 'generation,f(B)' && rows[rows.length - 1] === '' && wantRows.length === 10 &&
+                gotRows.join(' ') === wantRows.join(' ') && rows.slice(1, -1).every((r) => /^\d+,\d\.\d{4,}$/.test(r)),
+                `Save data: a header and generations 1 to 10, f(B) with 4 decimals or more, those of the table (${rows.slice(1, 4).join(' ')} ...)`);
+        }
+        const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+        const summary = tree.find((n) => /^The plot of f\(B\) against the generation shows generations 1 to 10: f\(B\) is 0\.4873 at generation 1/.test(n.name || ''));
+        check(Boolean(summary) && /B is neither fixed nor lost by generation 10\./.test(summary.name),
+              `the plot's text alternative in the accessibility tree: "${summary ? summary.name : ''}"`);
+        const table = tree.find((n) => n.role === 'table' && /f\(B\) by generation/.test(n.name || ''));
+        const tableRows = nodesOf(table).filter((n) => n.role === 'row');
+        const cells = nodesOf(tableRows[1]).filter((n) => n.role === 'rowheader' || n.role === 'cell' || n.role === 'gridcell');
+        check(tableRows.length === 11 && cells.length === 2 && cells[0].name === '1' && cells[1].name.startsWith('0.4873'),
+              `the plot's points as a table in the accessibility tree: ${tableRows.length} rows, the first "${cells.map((c) => c.name).join(', ')}"`);
+      }
       // A smaller window: the picture is drawn again, smaller, in its place.
-      const waitsBefore = await waits();
-      await page.setViewport({ width: 800, height: 420 });
-      await waitForProgram(waitsBefore);
-      await new Promise((r) => setTimeout(r, 300));  // the image is drawn after the text
-      const fitted = await fittedSize();
-      const p = await shoot('page-plot-resized.png');
-      const o = await origin();
-      // The frame's sides: the columns and rows where light blue runs along
-      // most of the frame's height or width.
-      const scale = fitted.width / 640;
-      const sideLength = 400 * scale;
-      const columns = [], rows = [];
-      for (let x = 0; x < p.width; ++x) if (count(p, x, 0, x, p.height - 1, lightBlue) > 0.9 * sideLength) columns.push(x - o.x);
-      for (let y = 0; y < p.height; ++y) if (count(p, 0, y, p.width - 1, y, lightBlue) > 0.9 * 420 * scale) rows.push(y - o.y);
-      const near = (list, want) => list.some((v) => Math.abs(v - want) <= 2);
-      check(fitted.width < 640 && columns.length >= 2 && near(columns, 110 * scale) && near(columns, 530 * scale) &&
-            rows.length >= 2 && near(rows, 20 * scale) && near(rows, 420 * scale),
-            `after a resize the plot is drawn again at ${fitted.width} x ${fitted.height}: the frame's sides at x ${columns.join(', ')} ` +
-            `and y ${rows.join(', ')} (wanted ${Math.round(110 * scale)} and ${Math.round(530 * scale)}, ${Math.round(20 * scale)} and ${Math.round(420 * scale)})`);
-      const title = count(p, o.x + Math.floor(270 * scale), o.y + Math.floor(448 * scale), o.x + Math.ceil(365 * scale), o.y + Math.ceil(467 * scale), lightBlue);
-      check(title > 50, `after a resize the title "Generation" is drawn (${title} pixels)`);
-      check(bounds(p, yellow).x1 > 0, 'after a resize the data are drawn');
+      const waitsBefore = await engine.evaluate(inPage.waits);
+      await engine.viewport(800, 420);
+      await waitForProgram(engine, waitsBefore);
+      await sleep(300);  // the image is drawn after the text
+      await checkReducedPlot(engine, `page-${engineName}-plot-resized.png`, 'after a resize', k + 1);
     }
-    if (step && step.plot === 'end') await checkFullPlot('page-plot-end.png', 'the plot after the loss', 60);
+    if (step && step.plot === 'end') {
+      await checkFullPlot(engine, `page-${engineName}-plot-end.png`, 'the plot after the loss', 60);
+      if (chromium) {
+        const loss = after.match(/: loss at generation +(\d+)/);
+        const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+        const summary = tree.find((n) => /^The plot of f\(B\) against the generation shows generations 1 to 60: /.test(n.name || ''));
+        check(Boolean(loss && summary) && summary.name.endsWith(`B is lost at generation ${loss[1]}, after the 60 generations shown.`),
+              `the text alternative of the plot after the loss: "${summary ? summary.name : ''}"`);
+      }
+    }
     if (previousWasPlot) {
-      const p = await shoot('page-after-plot.png');
+      const p = await shoot(engine, `page-${engineName}-after-plot.png`);
       check(bounds(p, lightBlue).x1 < 0 && bounds(p, yellow).x1 < 0, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
-      if (dialogue[k - 1].plot === 'menu') await page.setViewport(large);
+      if (dialogue[k - 1].plot === 'menu') await engine.viewport(1024, 800);
     }
     if (k === dialogue.length) {
       const notice = view.rows[view.cursor - 1];
       check(view.rows[view.cursor - 2] === "", "a blank row between the program's last line and the page's notice");
       check(/Varnix has ended\. Press Enter to start it again\./.test(notice), `the page says the program has ended: "${notice}"`);
+      transcript = await engine.evaluate(inPage.transcript);
+      if (chromium) {
+        const file = await saved.save('#save-transcript', 'varnix-0290196-transcript.txt');
+        if (file) check(file.toString('utf8') === transcript, `Save transcript: the dialogue so far, ${file.length} bytes`);
+        const link = await engine.evaluate(() => window.varnixPage.link());
+        check(link === linkOf(linesUpTo(dialogue.length)), 'Copy link: the link of the lines typed');
+      }
       break;
     }
-    count0 = await waits();
+    count0 = await engine.evaluate(inPage.waits);
     if (step.correct) {
-      await type(step.line.slice(0, -1) + 'x');
-      await page.keyboard.press('Backspace');
-      await type(step.line.slice(-1));
+      await engine.type(step.line.slice(0, -1) + 'x');
+      await engine.press('Backspace');
+      await engine.type(step.line.slice(-1));
     } else {
-      await type(step.line);
+      await engine.type(step.line);
     }
-    await page.keyboard.press('Enter');
+    await engine.press('Enter');
     before = after;
     previousWasPlot = Boolean(step.plot);
   }
+  // The transcript a terminal's reader sees: what the Linux program writes to
+  // a file, with each line typed and its CR LF where it was echoed (not the
+  // lines that close a plot, read without echo). At the terminal the line
+  // break a file gets after a prompt comes before the line is read, so that
+  // the cursor waits on a row of its own, as on the screen above.
+  let wanted = '';
+  for (let k = 0, before = ''; k <= dialogue.length; ++k) {
+    const after = linuxOutput(k);
+    let text = after.slice(before.length);
+    if (before.length > 0 && !before.endsWith('\n') && text.startsWith('\r\n')) text = text.slice(2);
+    wanted += text;
+    if (k < dialogue.length && !dialogue[k].plot) {
+      if (!after.endsWith('\n')) wanted += '\r\n';
+      wanted += `${dialogue[k].line}\r\n`;
+    }
+    before = after;
+  }
+  if (!check(transcript === wanted, `the transcript: the Linux program's dialogue with the lines typed, ${wanted.length} bytes`)) {
+    let at = 0;
+    while (at < wanted.length && transcript[at] === wanted[at]) ++at;
+    console.log(`  the first difference at byte ${at}:\n  wanted ${JSON.stringify(wanted.slice(at - 40, at + 40))}\n  kept   ${JSON.stringify(transcript.slice(at - 40, at + 40))}`);
+  }
 
   // Started again: Ctrl-D at the seed prompt ends the input.
-  count0 = await waits();
-  await page.keyboard.press('Enter');
-  await waitForProgram(count0);
-  const fresh = await screen();
+  count0 = await engine.evaluate(inPage.waits);
+  await engine.press('Enter');
+  await waitForProgram(engine, count0);
+  const fresh = await engine.evaluate(inPage.screen);
   check(fresh.rows.slice(0, fresh.cursor).join('\n').includes('Enter a 7-digit random number seed'),
         'Enter after the end starts the program again');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyD');
-  await page.keyboard.up('Control');
-  await waitForEnd();
-  const end = await screen();
+  await engine.control('d');
+  await waitForEnd(engine);
+  const end = await engine.evaluate(inPage.screen);
   const tail = end.rows.slice(end.cursor - 6, end.cursor).join('\n');
   check(tail.includes('run-time error V1105: reading the seed line from stdin') && tail.includes('end of input') &&
         tail.includes('Varnix has ended (exit status 1).'), 'Ctrl-D ends the input: the run-time error report, status 1');
-} finally {
-  await browser.close();
+  const errors = await engine.evaluate(inPage.errors);
+  check(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
+  if (chromium) {
+    check(outside.length === 0, `offline: the page asked for nothing beyond its file (${outside.join(', ') || 'no request'})`);
+    engine.page.off('request', offline);
+    await engine.page.setRequestInterception(false);
+    saved.remove();
+  }
+  return transcript;
+};
+
+// The same lines from a link: the same transcript.
+const preparedRun = async (engine, typedTranscript) => {
+  await engine.open('about:blank');
+  await engine.viewport(1024, 800);
+  await engine.open(linkOf(linesUpTo(dialogue.length)));
+  await waitForEnd(engine);
+  await showTimes(engine, 'from a link');
+  const transcript = await engine.evaluate(inPage.transcript);
+  check(transcript === typedTranscript, `a #lines= link of the ${dialogue.length} lines gives the transcript of the typed ones ` +
+        `(${transcript.length} and ${typedTranscript.length} bytes)`);
+  const view = await engine.evaluate(inPage.screen);
+  check(view.rows.includes('0.5000 1000 1.0000 0.9000 0.8000 0.0000'), 'the link\'s lines are echoed as typed');
+
+  // A link that is not percent-encoded text types nothing and says so.
+  await engine.open('about:blank');
+  await engine.open(`${pageUrl}#lines=0290196%0A%E0%A4%A`);
+  await waitForProgram(engine, 0);
+  const broken = await engine.evaluate(() => [window.varnixPage.typedLines().length, document.getElementById('status').textContent]);
+  check(broken[0] === 0 && /not percent-encoded/.test(broken[1]), `a broken #lines= link types nothing: "${broken[1]}"`);
+};
+
+// The plot from the menu at the sizes of common windows, from a link.
+const windowSizes = async (engine) => {
+  const reference = decodePng(plotPngOf(5));
+  const sizes = [
+    { width: 1920, height: 1080, factor: 2 },
+    { width: 1366, height: 768, factor: 1 },
+    { width: 640, height: 800, factor: 0 },
+    { width: 375, height: 667, factor: 0 },
+  ];
+  for (const size of sizes) {
+    const what = `at ${size.width} x ${size.height}`;
+    await engine.open('about:blank');
+    await engine.viewport(size.width, size.height);
+    await engine.open(linkOf(linesUpTo(4)));
+    await waitFor(engine, inPage.plots, null, 'the plot is shown');
+    await waitForProgram(engine, 0);
+    await sleep(300);
+    const view = await engine.evaluate(inPage.screen);
+    check(view.columns >= 80 && view.wrapped === 0, `${what}: the terminal is ${view.columns} columns wide, ${view.wrapped} rows wrapped`);
+    const sides = await engine.evaluate(() => {
+      const right = (selector) => document.querySelector(selector).getBoundingClientRect();
+      return { screen: right('.xterm-screen').right, scrollbar: right('.xterm .scrollbar.vertical').left };
+    });
+    check(sides.scrollbar >= sides.screen - 0.5, `${what}: the scrollbar (from x ${sides.scrollbar.toFixed(1)}) right of the last column (to ${sides.screen.toFixed(1)})`);
+    const name = `page-${engineName}-${size.width}x${size.height}.png`;
+    if (size.factor > 0) {
+      const fitted = await engine.evaluate(inPage.fittedSize);
+      check(fitted.width === 640 * size.factor, `${what}: the room for the plot holds it at ${fitted.width} x ${fitted.height}`);
+      checkEnlarged(await shoot(engine, name), await engine.evaluate(inPage.origin), reference, size.factor, what);
+    } else {
+      await checkReducedPlot(engine, name, what, 5);
+    }
+  }
+};
+
+// Every control from the keyboard: Shift-Tab from the terminal through the
+// controls, the help opened with Enter and closed with Escape, a save and
+// full screen with Enter, and Tab back to the terminal, which takes the keys.
+const keyboardControls = async (engine) => {
+  const saved = await downloads(engine);
+  const { page } = engine;
+  await engine.open('about:blank');
+  await engine.viewport(1366, 768);
+  await engine.open(linkOf(linesUpTo(4)));
+  await waitFor(engine, inPage.plots, null, 'the plot is shown');
+  await waitForProgram(engine, 0);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.className);
+  // F11 in the terminal is left to the browser, whose full screen it is.
+  await page.evaluate(() => window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') window.varnixF11 = e.defaultPrevented ? 'taken' : 'left';
+  }));
+  await page.keyboard.press('F11');
+  const f11 = await page.evaluate(() => [window.varnixF11, document.activeElement.className]);
+  check(f11.join(' ') === 'left xterm-helper-textarea', `F11 in the terminal is left to the browser (${f11.join(', ')})`);
+  const backwards = async () => {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    return focused();
+  };
+  const order = [];
+  for (let i = 0; i < 6; ++i) order.push(await backwards());
+  check(order.join(' ') === 'full-screen copy-link save-transcript save-data save-picture help-button',
+        `Shift-Tab from the terminal goes through the controls: ${order.join(', ')}`);
+  await page.keyboard.press('Enter');
+  const open = await page.evaluate(() => [!document.getElementById('help').hidden, document.activeElement.id,
+    document.getElementById('help-button').getAttribute('aria-expanded')]);
+  check(open.join(' ') === 'true help true', `Enter opens "How to type a line", with the keys in it (${open.join(', ')})`);
+  await shoot(engine, `page-${engineName}-help.png`);
+  await page.keyboard.press('Escape');
+  const closed = await page.evaluate(() => [document.getElementById('help').hidden, document.activeElement.id]);
+  check(closed.join(' ') === 'true help-button', `Escape closes it, the keys back on its control (${closed.join(', ')})`);
+  await page.keyboard.press('Tab');
+  const png = await saved.save('#none', 'varnix-0290196-plot.png', () => page.keyboard.press('Enter'));
+  check(Boolean(png) && png.equals(plotPngOf(5)), 'Enter on Save picture saves the plot');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  check(await focused() === 'copy-link', 'Tab goes on to Copy link');
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => document.getElementById('status').textContent !== '', null, 'the link copied', 5000).catch(() => {});
+  const copied = await page.evaluate(() => [document.getElementById('status').textContent, document.activeElement.id]);
+  check(/^The link of the 4 lines typed so far is copied\.$|^The link: /.test(copied[0]) && copied[1] === 'copy-link',
+        `Enter on Copy link copies the link, the keys stay on the control ("${copied[0]}")`);
+  await page.keyboard.press('Tab');
+  check(await focused() === 'full-screen', 'Tab goes on to Full screen');
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => Boolean(document.fullscreenElement) &&
+                document.getElementById('full-screen').textContent === 'Leave full screen', null, 'full screen', 5000).catch(() => {});
+  const full = await page.evaluate(() => [Boolean(document.fullscreenElement), document.getElementById('full-screen').textContent]);
+  check(full.join(' ') === 'true Leave full screen', `Enter on Full screen puts the page over the screen (${full.join(', ')})`);
+  await page.keyboard.press('Enter');
+  await waitFor(engine, () => !document.fullscreenElement &&
+                document.getElementById('full-screen').textContent === 'Full screen', null, 'full screen left', 5000).catch(() => {});
+  await page.keyboard.press('Tab');
+  check(await focused() === 'xterm-helper-textarea', 'Tab goes on to the terminal');
+  const waits = await engine.evaluate(inPage.waits);
+  await page.keyboard.press('Enter');  // closes the plot
+  await waitForProgram(engine, waits);
+  const menu = await engine.evaluate(inPage.screen);
+  check((await engine.evaluate(inPage.plots)) === 1 && menu.rows[menu.cursor - 1].startsWith('Continue [rtn], exit [-1]'),
+        'the terminal takes the keys again: Enter closed the plot, the menu is back');
+  saved.remove();
+};
+
+for (const name of engines) {
+  engineName = name;
+  if (!engineStarts[name]) {
+    console.error(`unknown engine ${name} (chromium, firefox, webkit)`);
+    process.exit(2);
+  }
+  const engine = await engineStarts[name]();
+  try {
+    const transcript = await typedDialogue(engine, name === 'chromium');
+    await preparedRun(engine, transcript);
+    await windowSizes(engine);
+    if (name === 'chromium') await keyboardControls(engine);
+  } catch (e) {
+    check(false, `the checks ran to their end: ${e.stack || e}`);
+  } finally {
+    await engine.close();
+  }
 }
 
 console.log(failures === 0 ? 'the page: every check passed' : `the page: ${failures} checks failed`);

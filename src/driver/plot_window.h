@@ -11,7 +11,8 @@
 #include "plot/plot.h"
 
 // Draws the first `count` generations of the history on the screen (with the
-// fonts registered on it), shows the screen on `display`, waits for the wait
+// fonts registered on it), shows the screen on `display` and hands it to
+// whatever takes the plots shown (host/shown_plot.h), waits for the wait
 // line from the console, then sets the start-up mode and gives the terminal
 // back.
 void showPlotWindow(GraphicsScreen& screen, ScreenDisplay& display, Console& console,

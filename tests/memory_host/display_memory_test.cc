@@ -11,9 +11,11 @@
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
 #include "driver/in_process.h"
+#include "driver/simulation_state.h"
 #include "graphics/screen.h"
 #include "host/streams.h"
 #include "memory_host/memory_host.h"
+#include "picture/png_encoder.h"
 
 namespace {
 
@@ -189,6 +191,45 @@ TEST(ScreenDisplay, WithTheOutputElsewhereThePictureGoesToTheControllingTerminal
     EXPECT_EQ(host.controllingOutput.substr(0, terminalQuestions.size()), terminalQuestions);
     EXPECT_NE(host.controllingOutput.find("\033P"), std::string::npos);  // the sixel picture
     EXPECT_EQ(host.modeLog.back(), "given back");
+  }
+}
+
+// A host that takes the plots shown (the web page's) gets each as it is shown:
+// the screen's PNG file, the same bytes as encoded from the screen itself, and
+// f[B] of the generations shown, from the menu the ten reported so far and at
+// the end of the run sixty; a host that takes none gets nothing.
+TEST(ShownPlot, EachPlotIsHandedOverWithItsPictureAndValues) {
+  for (bool takes : {true, false}) {
+    SCOPED_TRACE(takes ? "taken" : "not taken");
+    resetMemoryHost();
+    MemoryHost& host = memoryHost();
+    host.terminal[0] = host.terminal[1] = host.terminal[2] = false;
+    host.takesPlots = takes;
+    // The README's run: the plot from the menu before generation 11, then
+    // Enter at every menu up to the loss (after generation 61), the plot of
+    // the first 60 generations, and -1 at the next run's first question.
+    const std::string seedAndData = "0290196\n0.5000 1000 1.0000 0.9000 0.8000 0.0000\n";
+    std::string typed = seedAndData + "\n2\n\n";
+    for (int menu = 0; menu < 6; ++menu) typed += "\n";
+    typed += "\n\n" + seedAndData + "-1\n";
+    host.input = {{0, typed}};
+    auto state = std::make_unique<SimulationState>();
+    startInProcess(*state, standardInput, standardOutput, standardError);
+    EXPECT_EQ(runInProcess(*state), 0);
+    if (!takes) {
+      EXPECT_TRUE(host.shownPlots.empty());
+      continue;
+    }
+    ASSERT_EQ(host.shownPlots.size(), 2u);
+    const ShownPlot& fromMenu = host.shownPlots[0];
+    const ShownPlot& atEnd = host.shownPlots[1];
+    const Real* history = state->population.plotHistory.data();
+    EXPECT_EQ(fromMenu.values, std::vector<Real>(history, history + 10));
+    EXPECT_EQ(atEnd.values, std::vector<Real>(history, history + 60));
+    IndexedPicture image{screenWidth, screenHeight, {}};
+    image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
+    EXPECT_EQ(atEnd.png, encodePng(image, state->screen.palette));
+    EXPECT_NE(fromMenu.png, atEnd.png);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/files.h"
+#include "host/shown_plot.h"
 #include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
@@ -198,6 +199,14 @@ bool awaitInputOrNotice(int) {
 
 std::string programPath() {
   return host.program;
+}
+
+bool takesShownPlots() {
+  return host.takesPlots;
+}
+
+void handOverShownPlot(std::string_view png, std::span<const Real> values) {
+  host.shownPlots.push_back({std::string(png), {values.begin(), values.end()}});
 }
 
 std::size_t lastFolderSeparator(std::string_view path) {

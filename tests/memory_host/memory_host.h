@@ -11,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "base/real.h"
 #include "host/terminal.h"
 
 // Bytes that reach the input at a time, in milliseconds of the host's clock.
 struct TimedBytes {
   int atMs;
   std::string bytes;
+};
+
+// A plot handed over as it was shown: its PNG file and its values.
+struct ShownPlot {
+  std::string png;
+  std::vector<Real> values;
 };
 
 struct TimedNotice {
@@ -53,6 +60,9 @@ struct MemoryHost {
 
   std::map<std::string, std::string> files;
   std::string program;
+
+  bool takesPlots;  // the plots shown are handed over, as to the web page
+  std::vector<ShownPlot> shownPlots;
 };
 
 // The one host, every field as after resetMemoryHost.
