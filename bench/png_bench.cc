@@ -82,12 +82,11 @@ void sixelPicture(benchmark::State& bench) {
   const int width = static_cast<int>(bench.range(0)), height = width * 3 / 4;
   std::size_t size = 0;
   for (auto _ : bench) {
-    IndexedPicture picture =
+    std::string sixel =
         width <= screenWidth
-            ? reduceKeepingTexts(*screen, width, height)
-            : enlargePicture(reduceKeepingTexts(*screen, screenWidth, screenHeight),
-                             width / screenWidth);
-    std::string sixel = encodeSixel(picture, screen->palette);
+            ? encodeSixel(reduceKeepingTexts(*screen, width, height), screen->palette)
+            : encodeSixel(reduceKeepingTexts(*screen, screenWidth, screenHeight), screen->palette,
+                          width / screenWidth);
     size = sixel.size();
     benchmark::DoNotOptimize(sixel.data());
   }

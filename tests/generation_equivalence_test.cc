@@ -2,9 +2,9 @@
 // states, draws, counts and frequencies.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -28,6 +28,20 @@ namespace {
 
 constexpr std::int32_t lastRunningState = 2147483646;  // 2^31 - 2
 constexpr std::int32_t firstStateOfOne = 2147483584;   // 2^31 - 64: rounds up to 1.0
+
+// A value's bits and back (memcpy rather than std::bit_cast, which not every
+// C++20 library offers yet).
+std::uint32_t bits(Real r) {
+  std::uint32_t pattern;
+  std::memcpy(&pattern, &r, sizeof pattern);
+  return pattern;
+}
+
+Real realOfBits(std::uint32_t pattern) {
+  Real r;
+  std::memcpy(&r, &pattern, sizeof r);
+  return r;
+}
 
 // ---------------------------------------------------------------- generator
 
@@ -115,7 +129,7 @@ TEST(GeneratorStream, SeedsStartTheStreamsTheirFiguresGive) {
       const Real u = nextUniform(fast, row.seed);
       const Real v = literalNextUniform(literal, row.seed);
       ASSERT_EQ(fast.state, literal.state) << row.seed << " draw " << draw;
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(u), std::bit_cast<std::uint32_t>(v));
+      ASSERT_EQ(bits(u), bits(v));
       ASSERT_EQ(u, uniformValue(fast.state));
       stream.push_back(fast.state);
     }
@@ -179,10 +193,6 @@ TEST(MultiplierPowers, ReduceFromTheDoubledProductAsByFolding) {
 
 // --------------------------------------------------------------- state bounds
 
-std::uint32_t bits(Real r) {
-  return std::bit_cast<std::uint32_t>(r);
-}
-
 const Real nan = std::numeric_limits<Real>::quiet_NaN();
 const Real infinity = std::numeric_limits<Real>::infinity();
 
@@ -231,11 +241,11 @@ TEST(StateBounds, SplitTheStatesForLimitsAcrossTheRange) {
   std::vector<Real> limits;
   const std::uint32_t first = bits(0x1p-33f), last = bits(1.0f) + 4;
   for (std::uint32_t pattern = first; pattern <= last; pattern += 997)
-    limits.push_back(std::bit_cast<Real>(pattern));
+    limits.push_back(realOfBits(pattern));
   for (int power = -8; power <= 0; ++power) {
     const std::uint32_t at = bits(std::ldexp(1.0f, power));
     for (std::uint32_t pattern = at - 300; pattern <= at + 300; ++pattern)
-      limits.push_back(std::bit_cast<Real>(pattern));
+      limits.push_back(realOfBits(pattern));
   }
   for (Real limit : limits) {
     expectSplit(

@@ -2,7 +2,10 @@
 // the character-cell picture, and reading the terminal's answers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/terminal_answers.h"
 #include "display/terminal_display.h"
@@ -59,6 +62,82 @@ TEST(Sixel, ScaledPictureWithAPartBand) {
   auto screen = sceneScreen();
   IndexedPicture small = reducePicture(*screen, 398, 299, true);  // 299 = 49 bands and 5 rows
   expectDecodesTo(decodeSixel(encodeSixel(small, screen->palette)), small);
+}
+
+// The sixel bytes of a picture written plainly: sixteen passes over each
+// band, one a colour, every pixel read in each.
+std::string plainSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette) {
+  auto number = [](int value) { return std::to_string(value); };
+  auto percent = [&](std::uint8_t level) { return number((level * 100 + 127) / 255); };
+  std::string out = "\033P9;1;0q\"1;1;" + number(picture.width) + ";" + number(picture.height);
+  for (int c = 0; c < 16; ++c) {
+    const Rgb& rgb = palette[static_cast<std::size_t>(c)];
+    out += "#" + number(c) + ";2;" + percent(rgb.r) + ";" + percent(rgb.g) + ";" + percent(rgb.b);
+  }
+  for (int top = 0; top < picture.height; top += 6) {
+    if (top > 0) out += '-';
+    bool first = true;
+    for (int c = 0; c < 16; ++c) {
+      std::string row;
+      for (int x = 0; x < picture.width; ++x) {
+        int bits = 0;
+        for (int k = 0; k < 6 && top + k < picture.height; ++k)
+          if (picture.pixels[static_cast<std::size_t>((top + k) * picture.width + x)] == c)
+            bits |= 1 << k;
+        row += static_cast<char>('?' + bits);
+      }
+      const std::size_t end = row.find_last_not_of('?') + 1;
+      if (end == 0) continue;  // not in the band
+      out += (first ? "#" : "$#") + number(c);
+      first = false;
+      for (std::size_t x = 0; x < end;) {
+        std::size_t run = x;
+        while (run < end && row[run] == row[x]) ++run;
+        const auto length = static_cast<int>(run - x);
+        out += length >= 4 ? "!" + number(length) + row[x] : std::string(run - x, row[x]);
+        x = run;
+      }
+    }
+  }
+  return out + "\033\\";
+}
+
+// Every pixel of a picture whose colours run across rows and columns with
+// periods of their own, a few of them no palette entry (never painted).
+IndexedPicture stripes(int width, int height) {
+  IndexedPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int c = (x / 3 + y / 2 + (x * y) % 5) % 18;
+      picture.pixels[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(c == 17 ? 255 : c);
+    }
+  return picture;
+}
+
+// Encoding with a factor gives the bytes of the enlarged picture encoded
+// plainly: runs that end at the right edge and within it, bands that split a
+// given row and bands inside one (factors above 6), the last band part-filled.
+TEST(Sixel, EnlargedByAFactorAsThePictureEnlargedAndEncodedPlainly) {
+  auto screen = sceneScreen();
+  struct PictureCase {
+    const char* what;
+    IndexedPicture picture;
+    int largestFactor;  // the program enlarges the screen at most 4 times
+  };
+  const PictureCase pictures[] = {
+      {"the scene", reducePicture(*screen, screenWidth, screenHeight, true), 4},
+      {"the scene reduced", reducePicture(*screen, 398, 299, true), 4},
+      {"stripes", stripes(37, 23), 7},
+      {"one pixel", stripes(1, 1), 7},
+      {"a blank row", IndexedPicture{5, 1, std::vector<std::uint8_t>(5, 0)}, 7},
+  };
+  for (const PictureCase& p : pictures)
+    for (int factor : {1, 2, 3, 4, 5, 7}) {
+      if (factor > p.largestFactor) continue;
+      EXPECT_EQ(encodeSixel(p.picture, screen->palette, factor),
+                plainSixel(enlargePicture(p.picture, factor), screen->palette))
+          << p.what << ", factor " << factor;
+    }
 }
 
 TEST(ReducePicture, KeepsThinLinesAndTakesTheCommonestColour) {

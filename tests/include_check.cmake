@@ -13,9 +13,9 @@ foreach(layer IN LISTS VARNIX_LAYERS)
   set(uses_${layer} ${VARNIX_USES_${layer}} ${layer})
 endforeach()
 
-# Headers of the compiler, not of the system: the vector instructions and
-# the processor's feature bits.
-set(compiler_headers immintrin.h cpuid.h)
+# Headers of the compiler, not of the system: the vector instructions of
+# x86-64, 64-bit ARM and WebAssembly.
+set(compiler_headers immintrin.h arm_neon.h wasm_simd128.h)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

@@ -117,9 +117,13 @@ std::string pictureBytes(const ScreenDisplay& shown, const GraphicsScreen& scree
     bytes += kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
                                shown.cells, shown.scaled);
   } else if (display.presentation == Presentation::Sixel) {
+    PictureSize size = fitPicture(display, screenWidth, screenHeight);
     bytes = sequence::cursorHome;  // a sixel picture is drawn from the cursor
-    bytes += encodeSixel(pictureOfSize(screen, fitPicture(display, screenWidth, screenHeight)),
-                         screen.palette);
+    if (size.width > screenWidth)  // the screen's own pixels, each encoded as a block
+      bytes += encodeSixel(reducePicture(screen, screenWidth, screenHeight, true), screen.palette,
+                           size.width / screenWidth);
+    else
+      bytes += encodeSixel(pictureOfSize(screen, size), screen.palette);
   } else if (display.presentation == Presentation::Cells ||
              display.presentation == Presentation::AsciiCells) {
     PictureSize cells = fitCells(display, maxCellColumns, maxCellRows);

@@ -30,6 +30,30 @@ constexpr BlockFactors<Draws> makeBlockFactors();
 template <int Draws>
 inline constexpr BlockFactors<Draws> blockFactors = makeBlockFactors<Draws>();
 
+// The vector kernels count a genotype's zygotes in a field of its own of one
+// 32-bit sum, which holds a block's zygotes of that genotype (at most
+// blockZygotes) over all lanes without overflow: a zygote adds its
+// genotype's weight, 1 in its field.
+inline constexpr int countFieldBits = 10;
+inline constexpr std::uint32_t countField = (1u << countFieldBits) - 1;
+inline constexpr std::int32_t weightAA = 1, weightAB = 1 << countFieldBits,
+                              weightBB = 1 << (2 * countFieldBits);
+static_assert(blockZygotes <= countField && 3 * countFieldBits <= 32);
+
+// Adds a block's packed sums of the zygotes and of the survivors to the counts.
+void addPackedCounts(std::uint32_t formed, std::uint32_t alive, GenotypeCounts& zygotes,
+                     GenotypeCounts& survivors);
+
+// A table of a 32-bit value for each genotype, for a look-up of four values
+// at once by a byte shuffle: byte 4j + a holds byte j of the value of a
+// zygote with a alleles A (BB 0, AB 1, AA 2), so that the indices of a lane
+// are 4j less its two allele masks (-1 for A) in each byte.
+struct GenotypeBytes {
+  std::uint8_t byte[16];
+};
+
+constexpr GenotypeBytes genotypeBytes(std::int32_t aa, std::int32_t ab, std::int32_t bb);
+
 // (x m) mod (2^31 - 1) from the 64-bit product of 2x and m, for a running
 // state x: its high half is the quotient by 2^31 and its low half twice the
 // remainder, so their sum (halving the low half) lies in 1 .. 2^32 - 3 and
@@ -60,6 +84,20 @@ std::uint32_t formBlocksAvx512(std::uint32_t x, std::int32_t count, const StateB
                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
 #endif
 
+#if VARNIX_ARM64
+// Four zygotes a step with NEON, which every 64-bit ARM processor has.
+template <int Draws>
+std::uint32_t formBlocksNeon(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                             GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
+
+#if VARNIX_WASM_SIMD128
+// Four zygotes a step with WebAssembly's 128-bit vectors.
+template <int Draws>
+std::uint32_t formBlocksSimd128(std::uint32_t x, std::int32_t count, const StateBounds& bounds,
+                                GenotypeCounts& zygotes, GenotypeCounts& survivors);
+#endif
+
 // private
 
 template <int Draws>
@@ -68,6 +106,27 @@ constexpr BlockFactors<Draws> makeBlockFactors() {
   std::uint32_t power = 1;
   for (int i = 0; i < blockZygotes; ++i)
     for (int r = 0; r < Draws; ++r) table.factor[r][i] = power = multiplyState(power, multiplier);
+  return table;
+}
+
+inline void addPackedCounts(std::uint32_t formed, std::uint32_t alive, GenotypeCounts& zygotes,
+                            GenotypeCounts& survivors) {
+  constexpr int shiftAB = countFieldBits, shiftBB = 2 * countFieldBits;
+  zygotes.aa += static_cast<std::int32_t>(formed & countField);
+  zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & countField);
+  zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
+  survivors.aa += static_cast<std::int32_t>(alive & countField);
+  survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & countField);
+  survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+}
+
+constexpr GenotypeBytes genotypeBytes(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
+  const std::uint32_t value[3] = {static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(ab),
+                                  static_cast<std::uint32_t>(aa)};
+  GenotypeBytes table{};
+  for (int j = 0; j < 4; ++j)
+    for (int alleles = 0; alleles <= 2; ++alleles)
+      table.byte[4 * j + alleles] = static_cast<std::uint8_t>(value[alleles] >> (8 * j));
   return table;
 }
 

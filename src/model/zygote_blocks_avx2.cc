@@ -10,20 +10,46 @@ namespace {
 
 constexpr int lanes = 8;
 
+// The factors of each step of eight zygotes in one 64-byte line, for two
+// aligned loads: the eight as they are, then the eight from one entry later
+// (whose even entries are the odd zygotes' factors).
+template <int Draws>
+struct StepFactors {
+  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes][2 * lanes];
+};
+
+template <int Draws>
+constexpr StepFactors<Draws> makeStepFactors() {
+  StepFactors<Draws> table{};
+  for (int r = 0; r < Draws; ++r)
+    for (int step = 0; step < blockZygotes / lanes; ++step)
+      for (int k = 0; k < 2 * lanes; ++k)
+        table.factor[r][step][k] = blockFactors<Draws>.factor[r][step * lanes + k % lanes + k / lanes];
+  return table;
+}
+
+template <int Draws>
+inline constexpr StepFactors<Draws> stepFactors = makeStepFactors<Draws>();
+
 // The sums of eight draws, x times eight factors, as stateOfDoubledProduct
-// forms them before it reduces them: the even lanes' products come from the
-// factors as loaded, the odd lanes' from a load one entry later.
+// forms them before it reduces them: the even zygotes' products from the
+// first eight factors of the step, the odd zygotes' from the second, and two
+// shuffles gather the products' low and high halves. Within each 128-bit half
+// the lanes then hold the zygotes in the order 0 2 1 3, the same for every
+// draw, so a zygote's draws stay in one lane.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i drawSums(__m256i twiceX,
                                                                     const std::uint32_t* factors) {
-  const __m256i even =
-      _mm256_mul_epu32(twiceX, _mm256_load_si256(reinterpret_cast<const __m256i*>(factors)));
-  const __m256i odd =
-      _mm256_mul_epu32(twiceX, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors + 1)));
-  constexpr int oddLanes = 0xaa;
-  const __m256i high = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, oddLanes);
-  const __m256i low = _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), oddLanes);
+  const auto* pair = reinterpret_cast<const __m256i*>(factors);
+  const __m256 even = _mm256_castsi256_ps(_mm256_mul_epu32(twiceX, _mm256_load_si256(pair)));
+  const __m256 odd = _mm256_castsi256_ps(_mm256_mul_epu32(twiceX, _mm256_load_si256(pair + 1)));
+  constexpr int lowHalves = 0x88, highHalves = 0xdd;
+  const __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, lowHalves));
+  const __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, highHalves));
   return _mm256_add_epi32(_mm256_srli_epi32(low, 1), high);
 }
+
+// The zygote that each lane holds.
+[[gnu::target("avx2")]] __m256i laneZygotes() { return _mm256_setr_epi32(0, 2, 1, 3, 4, 6, 5, 7); }
 
 // A sum below 2^31 is its state; a larger one, negative as a signed lane, is
 // its state plus 2^31 - 1. So a state is at most b when its sum is below
@@ -57,31 +83,33 @@ struct AtMost {
 }
 
 // A zygote's genotype as the sum of its two allele masks (-1 for A), whose
-// low three bits pick a lane of a table: AA lane 6, AB lane 7, BB lane 0.
-constexpr int laneAA = 6, laneAB = 7, laneBB = 0;
+// low two bits pick an entry of a table held in both 128-bit halves:
+// AA entry 2, AB entry 3, BB entry 0.
+constexpr int entryAA = 2, entryAB = 3, entryBB = 0;
 
-// Each genotype counts in a field of its own, which holds a block's zygotes
-// of that genotype (at most blockZygotes) over all lanes without overflow.
-constexpr int fieldBits = 10, shiftAB = fieldBits, shiftBB = 2 * fieldBits;
-constexpr std::uint32_t field = (1u << fieldBits) - 1;
-static_assert(blockZygotes <= field && 3 * fieldBits <= 32);
-
-[[gnu::target("avx2")]] __m256i genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
+[[gnu::target("avx2")]] __m256 genotypeTable(std::int32_t aa, std::int32_t ab, std::int32_t bb) {
   alignas(32) std::int32_t entry[lanes] = {};
-  entry[laneAA] = aa;
-  entry[laneAB] = ab;
-  entry[laneBB] = bb;
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(entry));
+  for (int half = 0; half < lanes; half += lanes / 2) {
+    entry[half + entryAA] = aa;
+    entry[half + entryAB] = ab;
+    entry[half + entryBB] = bb;
+  }
+  return _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(entry)));
+}
+
+// An entry of a genotype table for each lane's genotype.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i lookUp(__m256 table, __m256i genotype) {
+  return _mm256_castps_si256(_mm256_permutevar_ps(table, genotype));
 }
 
 struct Limits {
   AtMost alleleA, copy;
-  __m256i death;       // the death bound of each genotype's lane
-  __m256i weight;      // 1 in the genotype's field
+  __m256 death;        // the death bound of each genotype's entry
+  __m256 weight;       // 1 in the genotype's field
   __m256i negModulus;  // -(2^31 - 1)
 };
 
-// Packed counts, a field a genotype: the zygotes and the survivors.
+// Packed counts (addPackedCounts): the zygotes and the survivors.
 struct Tallies {
   __m256i zygotes, alive;
 };
@@ -91,39 +119,51 @@ struct Tallies {
 // its survival state lies above the death bound of its genotype.
 template <int Draws>
 [[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
-    __m256i twiceX, const BlockFactors<Draws>& table, int i, __m256i formed, const Limits& limit) {
-  const __m256i firstA = isAtMost(drawSums(twiceX, &table.factor[0][i]), limit.alleleA);
-  __m256i secondA = isAtMost(drawSums(twiceX, &table.factor[1][i]), limit.alleleA);
+    __m256i twiceX, const StepFactors<Draws>& table, int step, __m256i formed,
+    const Limits& limit) {
+  const __m256i firstA = isAtMost(drawSums(twiceX, table.factor[0][step]), limit.alleleA);
+  __m256i secondA = isAtMost(drawSums(twiceX, table.factor[1][step]), limit.alleleA);
   if constexpr (Draws == 4) {  // a copy takes the first allele
-    const __m256i copies = isAtMost(drawSums(twiceX, &table.factor[2][i]), limit.copy);
+    const __m256i copies = isAtMost(drawSums(twiceX, table.factor[2][step]), limit.copy);
     secondA = _mm256_castps_si256(_mm256_blendv_ps(
         _mm256_castsi256_ps(secondA), _mm256_castsi256_ps(firstA), _mm256_castsi256_ps(copies)));
   }
-  const __m256i sum = drawSums(twiceX, &table.factor[Draws - 1][i]);
+  const __m256i sum = drawSums(twiceX, table.factor[Draws - 1][step]);
   const __m256i survival = _mm256_min_epu32(sum, _mm256_add_epi32(sum, limit.negModulus));
   const __m256i genotype = _mm256_add_epi32(firstA, secondA);
   const __m256i alive =
-      _mm256_cmpgt_epi32(survival, _mm256_permutevar8x32_epi32(limit.death, genotype));
-  const __m256i weight =
-      _mm256_and_si256(_mm256_permutevar8x32_epi32(limit.weight, genotype), formed);
+      _mm256_cmpgt_epi32(survival, lookUp(limit.death, genotype));
+  const __m256i weight = _mm256_and_si256(lookUp(limit.weight, genotype), formed);
   return {weight, _mm256_and_si256(weight, alive)};
 }
 
-// The whole steps of eight in a block's first n zygotes; the running sums
-// stay in registers (a separate function, so that the run's values do not
+// The whole steps of eight in a block's first n zygotes, two steps at a time
+// into two sets of sums, which lets the processor overlap more of them; the
+// running sums stay in registers (a separate function, so that the run's values do not
 // compete with them for the sixteen vector registers).
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
                                                          const Limits& limit) {
-  const BlockFactors<Draws>& table = blockFactors<Draws>;
+  const StepFactors<Draws>& table = stepFactors<Draws>;
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
-  for (int i = 0; i + lanes <= n; i += lanes) {
-    const Tallies eight = formEight<Draws>(twiceX, table, i, all, limit);
+  __m256i zygotes2 = _mm256_setzero_si256(), alive2 = _mm256_setzero_si256();
+  const int steps = n / lanes;
+  int step = 0;
+  for (; step + 2 <= steps; step += 2) {
+    const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
+    const Tallies eight2 = formEight<Draws>(twiceX, table, step + 1, all, limit);
+    zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
+    alive = _mm256_add_epi32(alive, eight.alive);
+    zygotes2 = _mm256_add_epi32(zygotes2, eight2.zygotes);
+    alive2 = _mm256_add_epi32(alive2, eight2.alive);
+  }
+  if (step < steps) {
+    const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
     zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
     alive = _mm256_add_epi32(alive, eight.alive);
   }
-  return {zygotes, alive};
+  return {_mm256_add_epi32(zygotes, zygotes2), _mm256_add_epi32(alive, alive2)};
 }
 
 // A block's counts, summed over the lanes and taken apart by genotype.
@@ -132,12 +172,7 @@ template <int Draws>
                                                                  GenotypeCounts& survivors) {
   const auto formed = static_cast<std::uint32_t>(sumLanes(block.zygotes));
   const auto alive = static_cast<std::uint32_t>(sumLanes(block.alive));
-  zygotes.aa += static_cast<std::int32_t>(formed & field);
-  zygotes.ab += static_cast<std::int32_t>(formed >> shiftAB & field);
-  zygotes.bb += static_cast<std::int32_t>(formed >> shiftBB);
-  survivors.aa += static_cast<std::int32_t>(alive & field);
-  survivors.ab += static_cast<std::int32_t>(alive >> shiftAB & field);
-  survivors.bb += static_cast<std::int32_t>(alive >> shiftBB);
+  addPackedCounts(formed, alive, zygotes, survivors);
 }
 
 template <int Draws>
@@ -147,17 +182,18 @@ template <int Draws>
   const BlockFactors<Draws>& table = blockFactors<Draws>;
   const Limits limit{atMost(b.alleleA), atMost(b.copy),
                      genotypeTable(b.death[0], b.death[1], b.death[2]),
-                     genotypeTable(1, 1 << shiftAB, 1 << shiftBB), _mm256_set1_epi32(-modulus)};
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+                     genotypeTable(weightAA, weightAB, weightBB), _mm256_set1_epi32(-modulus)};
+  const __m256i lane = laneZygotes();
   GenotypeCounts runZygotes{0, 0, 0}, runSurvivors{0, 0, 0};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
     const __m256i twiceX = _mm256_set1_epi64x(2 * static_cast<std::int64_t>(x));
     addBlock(formWhole<Draws>(twiceX, n, limit), runZygotes, runSurvivors);
     const int whole = n / lanes * lanes;
-    if (whole < n) {  // the last zygotes of the run, in the lanes below n - whole
+    if (whole < n) {  // the last zygotes of the run, in the lanes of those below n - whole
       const __m256i last = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lane);
-      addBlock(formEight<Draws>(twiceX, table, whole, last, limit), runZygotes, runSurvivors);
+      addBlock(formEight<Draws>(twiceX, stepFactors<Draws>, whole / lanes, last, limit),
+               runZygotes, runSurvivors);
     }
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
   }

@@ -77,7 +77,9 @@ constexpr std::int32_t lastRunningState = modulus - 1;
 constexpr Real smallestDraw = 0x1p-31f;  // the draw of state 1
 
 ZygoteKernel findFastestKernel() {
-  for (ZygoteKernel kernel : {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42})
+  for (ZygoteKernel kernel :
+       {ZygoteKernel::Avx512, ZygoteKernel::Avx2, ZygoteKernel::Sse42, ZygoteKernel::Neon,
+        ZygoteKernel::Simd128})
     if (kernelRuns(kernel)) return kernel;
   return ZygoteKernel::Portable;
 }
@@ -86,6 +88,8 @@ template <int Draws>
 std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t count,
                            const StateBounds& bounds, GenotypeCounts& zygotes,
                            GenotypeCounts& survivors) {
+  // Each kernel exists only where its processor is; kernelRuns answers false
+  // for the others, which then fall to the portable one.
   switch (kernel) {
 #if VARNIX_X86_64
     case ZygoteKernel::Avx512:
@@ -94,10 +98,22 @@ std::uint32_t formBlocksBy(ZygoteKernel kernel, std::uint32_t x, std::int32_t co
       return formBlocksAvx2<Draws>(x, count, bounds, zygotes, survivors);
     case ZygoteKernel::Sse42:
       return formBlocksSse42<Draws>(x, count, bounds, zygotes, survivors);
-#else  // kernelRuns answers false for these elsewhere
+#else
     case ZygoteKernel::Avx512:
     case ZygoteKernel::Avx2:
     case ZygoteKernel::Sse42:
+#endif
+#if VARNIX_ARM64
+    case ZygoteKernel::Neon:
+      return formBlocksNeon<Draws>(x, count, bounds, zygotes, survivors);
+#else
+    case ZygoteKernel::Neon:
+#endif
+#if VARNIX_WASM_SIMD128
+    case ZygoteKernel::Simd128:
+      return formBlocksSimd128<Draws>(x, count, bounds, zygotes, survivors);
+#else
+    case ZygoteKernel::Simd128:
 #endif
     case ZygoteKernel::Portable:
       break;
@@ -145,6 +161,10 @@ const char* kernelName(ZygoteKernel kernel) {
       return "avx2";
     case ZygoteKernel::Avx512:
       return "avx512";
+    case ZygoteKernel::Neon:
+      return "neon";
+    case ZygoteKernel::Simd128:
+      return "simd128";
   }
   return "unknown";
 }
@@ -161,8 +181,14 @@ bool kernelRuns(ZygoteKernel kernel) {
     case ZygoteKernel::Avx512:
       return has.avx512;
     case ZygoteKernel::Portable:
+    case ZygoteKernel::Neon:
+    case ZygoteKernel::Simd128:
       break;
   }
+#elif VARNIX_ARM64
+  if (kernel == ZygoteKernel::Neon) return true;  // every 64-bit ARM processor has NEON
+#elif VARNIX_WASM_SIMD128
+  if (kernel == ZygoteKernel::Simd128) return true;  // the module is compiled for them
 #endif
   return false;
 }

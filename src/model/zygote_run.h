@@ -19,10 +19,14 @@ enum class ZygoteKernel : std::uint8_t {
   Sse42,     // the portable code compiled for x86-64-v2
   Avx2,
   Avx512,  // F, BW, DQ and VL
+  Neon,    // 64-bit ARM
+  Simd128,  // WebAssembly's 128-bit vectors
 };
 
+// Those of each kind of processor from the slowest.
 inline constexpr ZygoteKernel zygoteKernels[] = {ZygoteKernel::Portable, ZygoteKernel::Sse42,
-                                                 ZygoteKernel::Avx2, ZygoteKernel::Avx512};
+                                                 ZygoteKernel::Avx2, ZygoteKernel::Avx512,
+                                                 ZygoteKernel::Neon, ZygoteKernel::Simd128};
 
 const char* kernelName(ZygoteKernel kernel);
 

@@ -1,9 +1,13 @@
 #include "picture/sixel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
+
+constexpr unsigned colours = 16;  // the palette's registers
 
 void appendNumber(std::string& out, int value) {
   out += std::to_string(value);
@@ -26,11 +30,14 @@ int percent(std::uint8_t level) {
 
 }  // namespace
 
-std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette) {
+std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette,
+                        int factor) {
+  factor = std::max(factor, 1);
+  const int width = picture.width * factor, height = picture.height * factor;
   std::string out = "\033P9;1;0q\"1;1;";  // 1:1 pixels; raster attributes give the size
-  appendNumber(out, picture.width);
+  appendNumber(out, width);
   out += ';';
-  appendNumber(out, picture.height);
+  appendNumber(out, height);
   for (int c = 0; c < 16; ++c) {
     const Rgb& rgb = palette[static_cast<std::size_t>(c)];
     out += '#';
@@ -42,34 +49,41 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
     out += ';';
     appendNumber(out, percent(rgb.b));
   }
-  std::string row;
-  for (int top = 0; top < picture.height; top += 6) {
+  // One pass over a band's rows sets, for every colour, bit k of the sixel of
+  // each column where row top + k has that colour. A row of the drawn picture
+  // is row y / factor of the given one, and each of its columns stands for
+  // `factor` drawn ones, so every run of equal sixels is `factor` times longer.
+  const auto columns = static_cast<std::size_t>(picture.width);
+  std::vector<std::uint8_t> sixels(colours * columns);  // each colour's row cleared once written
+  for (int top = 0; top < height; top += 6) {
     if (top > 0) out += '-';  // the next band of six rows
-    bool firstColour = true;
-    for (int c = 0; c < 16; ++c) {
-      // One sixel per column: bit k for row top + k in colour c.
-      row.assign(static_cast<std::size_t>(picture.width), '?');
-      bool used = false;
-      for (int x = 0; x < picture.width; ++x) {
-        int bits = 0;
-        for (int k = 0; k < 6 && top + k < picture.height; ++k)
-          if (picture.pixels[static_cast<std::size_t>((top + k) * picture.width + x)] == c)
-            bits |= 1 << k;
-        row[static_cast<std::size_t>(x)] = static_cast<char>('?' + bits);
-        used = used || bits != 0;
+    unsigned present = 0;  // bit c for colour c
+    for (int k = 0; k < 6 && top + k < height; ++k) {
+      const std::uint8_t* row = &picture.pixels[static_cast<std::size_t>((top + k) / factor) * columns];
+      for (std::size_t x = 0; x < columns; ++x) {
+        const unsigned c = row[x];
+        if (c >= colours) continue;  // no colour register: never painted
+        sixels[c * columns + x] |= static_cast<std::uint8_t>(1u << k);
+        present |= 1u << c;
       }
-      if (!used) continue;
+    }
+    bool firstColour = true;
+    for (unsigned c = 0; c < colours; ++c) {
+      if ((present & 1u << c) == 0) continue;
       if (!firstColour) out += '$';  // back to the band's start for the next colour
       firstColour = false;
       out += '#';
-      appendNumber(out, c);
-      std::size_t end = row.find_last_not_of('?') + 1;  // trailing empty sixels are left out
+      appendNumber(out, static_cast<int>(c));
+      std::uint8_t* row = &sixels[c * columns];
+      std::size_t end = columns;  // trailing empty sixels are left out
+      while (row[end - 1] == 0) --end;
       for (std::size_t x = 0; x < end;) {
         std::size_t run = x;
         while (run < end && row[run] == row[x]) ++run;
-        appendRun(out, row[x], static_cast<int>(run - x));
+        appendRun(out, static_cast<char>('?' + row[x]), static_cast<int>(run - x) * factor);
         x = run;
       }
+      std::fill(row, row + end, std::uint8_t{0});
     }
   }
   out += "\033\\";
