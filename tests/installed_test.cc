@@ -1,11 +1,15 @@
 // The installed program, started from an empty folder, finds its font: an
 // installation by cmake --install into a fresh prefix, and the Debian
-// package unpacked into a fresh folder.
+// package unpacked into a fresh folder. Uninstalling takes back what the
+// installation put in place; the installation tells where the program and
+// its manual went when the shell or man would not find them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "driver/font_search.h"
@@ -22,6 +26,17 @@ namespace fs = std::filesystem;
 
 int shell(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// What `command` writes on its standard output and standard error.
+std::string outputOf(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
 }
 
 bool haveCommand(const char* name) {
@@ -94,6 +109,79 @@ TEST(InstalledProgram, CmakeInstallIntoAFreshPrefix) {
   EXPECT_TRUE(fs::exists(prefix.path + "/share/varnix/helvb.fon"));
   expectTheListedFiles(prefix.path);
   expectPlotWithEveryLabel(prefix.path + "/bin/varnix");
+}
+
+// Every file and folder under `root`, by its path from there.
+std::set<std::string> treeOf(const std::string& root) {
+  std::set<std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+    tree.insert(fs::relative(entry.path(), root).string());
+  return tree;
+}
+
+// Uninstalling removes the installation's files and the folders it leaves
+// empty, but neither what others put beside them nor the prefix itself.
+TEST(InstalledProgram, UninstallLeavesThePrefixAsItWas) {
+  const std::set<std::string> fresh;
+  const std::set<std::string> shared = {"bin", "bin/other", "share", "share/man", "share/man/man1",
+                                        "share/man/man1/other.1", "share/varnix-notes"};
+  for (const std::set<std::string>& before : {fresh, shared}) {
+    Folder prefix;
+    for (const std::string& path : before) {
+      if (path.find("other") != std::string::npos)
+        std::ofstream(prefix.path + "/" + path) << "not ours\n";
+      else
+        fs::create_directories(prefix.path + "/" + path);
+    }
+    ASSERT_EQ(shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" +
+                    prefix.path + "'"),
+              0);
+    ASSERT_TRUE(fs::exists(prefix.path + "/bin/varnix"));
+    ASSERT_EQ(shell("'" VARNIX_CMAKE "' -DBUILD='" VARNIX_BINARY_DIR "' -DPREFIX='" + prefix.path +
+                    "' -P '" VARNIX_SOURCE_DIR "/cmake/uninstall.cmake'"),
+              0);
+    EXPECT_EQ(treeOf(prefix.path), before);
+  }
+}
+
+// The notice after an installation into /opt/v: what it says for each PATH
+// and MANPATH (unset where absent). man finds the manual from PATH, in
+// ../share/man beside the program's folder, while MANPATH is unset, empty
+// or has an empty entry.
+TEST(InstalledProgram, InstallationTellsWhatTheShellWouldNotFind) {
+  const std::string program =
+      "The program is /opt/v/bin/varnix, and /opt/v/bin is not on PATH: start it by that path, "
+      "or put the folder on PATH (export PATH=\"/opt/v/bin:$PATH\").\n";
+  const std::string manual =
+      "The manual page is /opt/v/share/man/man1/varnix.1.gz, where man does not look: read it "
+      "with man /opt/v/share/man/man1/varnix.1.gz, or put /opt/v/share/man on MANPATH.\n";
+  struct Case {
+    const char* path;
+    const char* manpath;  // nullptr: unset
+    std::string notice;
+  } cases[] = {
+      {"/usr/bin:/opt/v/bin", nullptr, ""},
+      {"/opt/v/bin/:/usr/bin", "", ""},
+      {"/usr/bin:/opt/v/bin", ":/usr/share/man", ""},
+      {"/usr/bin", nullptr, program + manual},
+      {"/usr/bin:/opt/v/binaries", "/opt/v/share/man", program},
+      {"/opt/v/bin", "/usr/share/man", manual},
+      {"/usr/bin", "/usr/share/man:/opt/v/share/man/", program},
+  };
+  Folder build;
+  std::ofstream(build.path + "/install_manifest.txt")
+      << "/opt/v/bin/varnix\n/opt/v/share/varnix/helvb.fon\n/opt/v/share/man/man1/varnix.1.gz\n"
+         "/opt/v/share/doc/varnix/README\n";
+  for (const Case& c : cases) {
+    std::string environment = (c.manpath ? std::string("env MANPATH='") + c.manpath + "'"
+                                         : std::string("env -u MANPATH")) +
+                              " PATH='" + c.path + "'";
+    EXPECT_EQ(outputOf(environment + " '" VARNIX_CMAKE "' -DMANIFEST='" + build.path +
+                       "/install_manifest.txt' -P '" VARNIX_SOURCE_DIR
+                       "/cmake/install_notice.cmake'"),
+              c.notice)
+        << "PATH=" << c.path << " MANPATH=" << (c.manpath ? c.manpath : "(unset)");
+  }
 }
 
 TEST(InstalledProgram, DebianPackageUnpackedAnywhere) {

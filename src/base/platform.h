@@ -1,13 +1,15 @@
-// What the processor and the compiler offer, decided in one place: every
-// other file asks these switches rather than the compiler's own macros.
+// What the processor, the compiler and the system offer, decided in one
+// place: every other file asks these switches rather than the compiler's
+// own macros.
 //
 //   VARNIX_X86_64       the processor is x86-64: its vector kernels and
 //                       feature tests are built
 //   VARNIX_ARM64        the processor is 64-bit ARM: its NEON kernel is built
 //   VARNIX_WASM_SIMD128 the program is WebAssembly with the 128-bit vectors:
 //                       their kernel is built
-//   VARNIX_MACOS        the system is macOS (which saves the AVX-512
-//                       registers only from a thread's first use of them)
+//   VARNIX_MACOS        the system is macOS: its locale calls have a header
+//                       of their own, and it saves the AVX-512 registers
+//                       only from a thread's first use of them
 //   VARNIX_X87          the processor has the x87 unit (x86-64 or x86)
 //   VARNIX_INT128       the compiler has 128-bit integers: Int128 and
 //                       UInt128 are defined (the arithmetic of Real does

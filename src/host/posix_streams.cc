@@ -1,6 +1,6 @@
-// The streams on a POSIX system: descriptors, write(2), read(2) and poll(2).
+// The streams on a POSIX system: descriptors, write(2), read(2) and select(2).
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,13 +18,32 @@ bool answersWithoutBytes(int fd) {
   return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) == 0 && modes.c_cc[VMIN] == 0;
 }
 
-// Waits until the input can be read; false when it never can again (hung up).
+// How a wait for a stream ended.
+enum class Wait { ready, timedOut, interrupted, failed };
+
+// Waits until `fd` can be read (or written), for at most `waitMs`, or
+// without end for a negative `waitMs`. A stream that has hung up or failed
+// counts as ready: its read or write then tells. Waits are select's, not
+// poll's: macOS's poll takes no devices and answers a terminal at once with
+// POLLNVAL.
+Wait waitFor(int fd, bool writing, int waitMs) {
+  if (fd < 0 || fd >= FD_SETSIZE) return Wait::failed;
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(fd, &set);
+  timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
+  int ready = ::select(fd + 1, writing ? nullptr : &set, writing ? &set : nullptr, nullptr,
+                       waitMs < 0 ? nullptr : &limit);
+  if (ready > 0) return Wait::ready;
+  if (ready == 0) return Wait::timedOut;
+  return errno == EINTR ? Wait::interrupted : Wait::failed;
+}
+
+// Waits until the input can be read; false when it never can again.
 bool waitUntilReadable(int fd) {
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, -1);
-    if (ready < 0 && errno == EINTR) continue;
-    return ready > 0 && (p.revents & POLLIN) != 0;
+    Wait wait = waitFor(fd, false, -1);
+    if (wait != Wait::interrupted) return wait == Wait::ready;
   }
 }
 
@@ -41,7 +60,7 @@ StreamRead readWaiting(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
-// Polls for at most `waitMs`, for what is left of it again when a signal cut
+// Waits for at most `waitMs`, for what is left of it again when a signal cut
 // the wait short, then reads what has come.
 StreamRead readWithin(int fd, char* buffer, std::size_t capacity, int waitMs) {
   using Clock = std::chrono::steady_clock;
@@ -53,10 +72,9 @@ StreamRead readWithin(int fd, char* buffer, std::size_t capacity, int waitMs) {
       if (rest.count() <= 0) return {0, false};
       left = static_cast<int>(rest.count());
     }
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, left);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return {0, false};
+    Wait wait = waitFor(fd, false, left);
+    if (wait == Wait::interrupted) continue;
+    if (wait != Wait::ready) return {0, false};
     ssize_t n = ::read(fd, buffer, capacity);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return {0, true};
@@ -92,8 +110,7 @@ bool writeAll(int stream, const char* data, std::size_t length) {
     } else if (errno == EINTR) {
       continue;
     } else if (errno == EAGAIN) {
-      pollfd p{stream, POLLOUT, 0};
-      ::poll(&p, 1, -1);
+      waitFor(stream, true, -1);
     } else {
       return false;
     }

@@ -12,6 +12,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "base/platform.h"
+#if VARNIX_MACOS
+#include <xlocale.h>  // locale_t, newlocale and nl_langinfo_l
+#endif
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
