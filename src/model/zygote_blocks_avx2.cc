@@ -12,10 +12,11 @@ constexpr int lanes = 8;
 
 // The factors of each step of eight zygotes in one 64-byte line, for two
 // aligned loads: the eight as they are, then the eight from one entry later
-// (whose even entries are the odd zygotes' factors).
+// (whose even entries are the odd zygotes' factors). One step more than a
+// block has, unused, for the loop that reads a step ahead.
 template <int Draws>
 struct StepFactors {
-  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes][2 * lanes];
+  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes + 1][2 * lanes];
 };
 
 template <int Draws>
@@ -114,56 +115,72 @@ struct Tallies {
   __m256i zygotes, alive;
 };
 
-// Eight zygotes from draw column i, counted in the lanes where `formed` is -1.
+// The unreduced sums of a step's draws: the two alleles, the copy (with
+// inbreeding) and the survival.
+struct StepSums {
+  __m256i first, second, copy, survival;
+};
+
+template <int Draws>
+[[gnu::target("avx2"), gnu::always_inline]] inline StepSums stepSums(
+    __m256i twiceX, const StepFactors<Draws>& table, int step) {
+  StepSums sums;
+  sums.first = drawSums(twiceX, table.factor[0][step]);
+  sums.second = drawSums(twiceX, table.factor[1][step]);
+  if constexpr (Draws == 4) sums.copy = drawSums(twiceX, table.factor[2][step]);
+  sums.survival = drawSums(twiceX, table.factor[Draws - 1][step]);
+  return sums;
+}
+
+// Eight zygotes from a step's sums, counted in the lanes where `formed` is -1.
 // An allele is A when its state is at most alleleA; a zygote survives when
 // its survival state lies above the death bound of its genotype.
 template <int Draws>
-[[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
-    __m256i twiceX, const StepFactors<Draws>& table, int step, __m256i formed,
-    const Limits& limit) {
-  const __m256i firstA = isAtMost(drawSums(twiceX, table.factor[0][step]), limit.alleleA);
-  __m256i secondA = isAtMost(drawSums(twiceX, table.factor[1][step]), limit.alleleA);
+[[gnu::target("avx2"), gnu::always_inline]] inline Tallies tallyEight(const StepSums& sums,
+                                                                     __m256i formed,
+                                                                     const Limits& limit) {
+  const __m256i firstA = isAtMost(sums.first, limit.alleleA);
+  __m256i secondA = isAtMost(sums.second, limit.alleleA);
   if constexpr (Draws == 4) {  // a copy takes the first allele
-    const __m256i copies = isAtMost(drawSums(twiceX, table.factor[2][step]), limit.copy);
+    const __m256i copies = isAtMost(sums.copy, limit.copy);
     secondA = _mm256_castps_si256(_mm256_blendv_ps(
         _mm256_castsi256_ps(secondA), _mm256_castsi256_ps(firstA), _mm256_castsi256_ps(copies)));
   }
-  const __m256i sum = drawSums(twiceX, table.factor[Draws - 1][step]);
+  const __m256i sum = sums.survival;
   const __m256i survival = _mm256_min_epu32(sum, _mm256_add_epi32(sum, limit.negModulus));
   const __m256i genotype = _mm256_add_epi32(firstA, secondA);
-  const __m256i alive =
-      _mm256_cmpgt_epi32(survival, lookUp(limit.death, genotype));
+  const __m256i alive = _mm256_cmpgt_epi32(survival, lookUp(limit.death, genotype));
   const __m256i weight = _mm256_and_si256(lookUp(limit.weight, genotype), formed);
   return {weight, _mm256_and_si256(weight, alive)};
 }
 
-// The whole steps of eight in a block's first n zygotes, two steps at a time
-// into two sets of sums, which lets the processor overlap more of them; the
-// running sums stay in registers (a separate function, so that the run's values do not
-// compete with them for the sixteen vector registers).
+template <int Draws>
+[[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
+    __m256i twiceX, const StepFactors<Draws>& table, int step, __m256i formed,
+    const Limits& limit) {
+  return tallyEight<Draws>(stepSums<Draws>(twiceX, table, step), formed, limit);
+}
+
+// The whole steps of eight in a block's first n zygotes. The draws of the
+// next step are formed while the present step is tallied, so that the
+// multiplies' latency is hidden behind the comparisons; the table's extra
+// step keeps the last look-ahead inside it.
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
                                                          const Limits& limit) {
   const StepFactors<Draws>& table = stepFactors<Draws>;
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
-  __m256i zygotes2 = _mm256_setzero_si256(), alive2 = _mm256_setzero_si256();
   const int steps = n / lanes;
-  int step = 0;
-  for (; step + 2 <= steps; step += 2) {
-    const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
-    const Tallies eight2 = formEight<Draws>(twiceX, table, step + 1, all, limit);
-    zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
-    alive = _mm256_add_epi32(alive, eight.alive);
-    zygotes2 = _mm256_add_epi32(zygotes2, eight2.zygotes);
-    alive2 = _mm256_add_epi32(alive2, eight2.alive);
-  }
-  if (step < steps) {
-    const Tallies eight = formEight<Draws>(twiceX, table, step, all, limit);
+  StepSums next = stepSums<Draws>(twiceX, table, 0);
+  for (int step = 0; step < steps; ++step) {
+    const StepSums now = next;
+    next = stepSums<Draws>(twiceX, table, step + 1);
+    const Tallies eight = tallyEight<Draws>(now, all, limit);
     zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
     alive = _mm256_add_epi32(alive, eight.alive);
   }
-  return {_mm256_add_epi32(zygotes, zygotes2), _mm256_add_epi32(alive, alive2)};
+  return {zygotes, alive};
 }
 
 // A block's counts, summed over the lanes and taken apart by genotype.
