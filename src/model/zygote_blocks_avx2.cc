@@ -115,42 +115,37 @@ struct Tallies {
   __m256i zygotes, alive;
 };
 
-// The unreduced sums of a step's draws: the two alleles, the copy (with
-// inbreeding) and the survival.
-struct StepSums {
-  __m256i first, second, copy, survival;
+// A step's zygotes before selection: each lane's genotype (the sum of its
+// two allele masks) and the unreduced sum of its survival draw.
+struct StepZygotes {
+  __m256i genotype, survival;
 };
 
+// An allele is A when its state is at most alleleA; with inbreeding a copy
+// takes the first allele.
 template <int Draws>
-[[gnu::target("avx2"), gnu::always_inline]] inline StepSums stepSums(
-    __m256i twiceX, const StepFactors<Draws>& table, int step) {
-  StepSums sums;
-  sums.first = drawSums(twiceX, table.factor[0][step]);
-  sums.second = drawSums(twiceX, table.factor[1][step]);
-  if constexpr (Draws == 4) sums.copy = drawSums(twiceX, table.factor[2][step]);
-  sums.survival = drawSums(twiceX, table.factor[Draws - 1][step]);
-  return sums;
-}
-
-// Eight zygotes from a step's sums, counted in the lanes where `formed` is -1.
-// An allele is A when its state is at most alleleA; a zygote survives when
-// its survival state lies above the death bound of its genotype.
-template <int Draws>
-[[gnu::target("avx2"), gnu::always_inline]] inline Tallies tallyEight(const StepSums& sums,
-                                                                     __m256i formed,
-                                                                     const Limits& limit) {
-  const __m256i firstA = isAtMost(sums.first, limit.alleleA);
-  __m256i secondA = isAtMost(sums.second, limit.alleleA);
-  if constexpr (Draws == 4) {  // a copy takes the first allele
-    const __m256i copies = isAtMost(sums.copy, limit.copy);
+[[gnu::target("avx2"), gnu::always_inline]] inline StepZygotes stepZygotes(
+    __m256i twiceX, const StepFactors<Draws>& table, int step, const Limits& limit) {
+  const __m256i firstA = isAtMost(drawSums(twiceX, table.factor[0][step]), limit.alleleA);
+  __m256i secondA = isAtMost(drawSums(twiceX, table.factor[1][step]), limit.alleleA);
+  if constexpr (Draws == 4) {
+    const __m256i copies = isAtMost(drawSums(twiceX, table.factor[2][step]), limit.copy);
     secondA = _mm256_castps_si256(_mm256_blendv_ps(
         _mm256_castsi256_ps(secondA), _mm256_castsi256_ps(firstA), _mm256_castsi256_ps(copies)));
   }
-  const __m256i sum = sums.survival;
+  return {_mm256_add_epi32(firstA, secondA),
+          drawSums(twiceX, table.factor[Draws - 1][step])};
+}
+
+// A step's zygotes counted in the lanes where `formed` is -1: a zygote
+// survives when its survival state lies above the death bound of its genotype.
+[[gnu::target("avx2"), gnu::always_inline]] inline Tallies tallyEight(const StepZygotes& step,
+                                                                     __m256i formed,
+                                                                     const Limits& limit) {
+  const __m256i sum = step.survival;
   const __m256i survival = _mm256_min_epu32(sum, _mm256_add_epi32(sum, limit.negModulus));
-  const __m256i genotype = _mm256_add_epi32(firstA, secondA);
-  const __m256i alive = _mm256_cmpgt_epi32(survival, lookUp(limit.death, genotype));
-  const __m256i weight = _mm256_and_si256(lookUp(limit.weight, genotype), formed);
+  const __m256i alive = _mm256_cmpgt_epi32(survival, lookUp(limit.death, step.genotype));
+  const __m256i weight = _mm256_and_si256(lookUp(limit.weight, step.genotype), formed);
   return {weight, _mm256_and_si256(weight, alive)};
 }
 
@@ -158,12 +153,12 @@ template <int Draws>
 [[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
     __m256i twiceX, const StepFactors<Draws>& table, int step, __m256i formed,
     const Limits& limit) {
-  return tallyEight<Draws>(stepSums<Draws>(twiceX, table, step), formed, limit);
+  return tallyEight(stepZygotes<Draws>(twiceX, table, step, limit), formed, limit);
 }
 
-// The whole steps of eight in a block's first n zygotes. The draws of the
-// next step are formed while the present step is tallied, so that the
-// multiplies' latency is hidden behind the comparisons; the table's extra
+// The whole steps of eight in a block's first n zygotes. The next step's
+// genotypes are formed while the present step is tallied, so that the
+// multiplies' latency is hidden behind independent work; the table's extra
 // step keeps the last look-ahead inside it.
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
@@ -172,11 +167,11 @@ template <int Draws>
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
   const int steps = n / lanes;
-  StepSums next = stepSums<Draws>(twiceX, table, 0);
+  StepZygotes next = stepZygotes<Draws>(twiceX, table, 0, limit);
   for (int step = 0; step < steps; ++step) {
-    const StepSums now = next;
-    next = stepSums<Draws>(twiceX, table, step + 1);
-    const Tallies eight = tallyEight<Draws>(now, all, limit);
+    const StepZygotes now = next;
+    next = stepZygotes<Draws>(twiceX, table, step + 1, limit);
+    const Tallies eight = tallyEight(now, all, limit);
     zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
     alive = _mm256_add_epi32(alive, eight.alive);
   }
