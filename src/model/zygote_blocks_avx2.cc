@@ -12,11 +12,10 @@ constexpr int lanes = 8;
 
 // The factors of each step of eight zygotes in one 64-byte line, for two
 // aligned loads: the eight as they are, then the eight from one entry later
-// (whose even entries are the odd zygotes' factors). One step more than a
-// block has, unused, for the loop that reads a step ahead.
+// (whose even entries are the odd zygotes' factors).
 template <int Draws>
 struct StepFactors {
-  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes + 1][2 * lanes];
+  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes][2 * lanes];
 };
 
 template <int Draws>
@@ -158,8 +157,7 @@ template <int Draws>
 
 // The whole steps of eight in a block's first n zygotes. The next step's
 // genotypes are formed while the present step is tallied, so that the
-// multiplies' latency is hidden behind independent work; the table's extra
-// step keeps the last look-ahead inside it.
+// multiplies' latency is hidden behind independent work.
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
                                                          const Limits& limit) {
@@ -167,15 +165,17 @@ template <int Draws>
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
   const int steps = n / lanes;
+  if (steps == 0) return {zygotes, alive};
   StepZygotes next = stepZygotes<Draws>(twiceX, table, 0, limit);
-  for (int step = 0; step < steps; ++step) {
+  for (int step = 1; step < steps; ++step) {
     const StepZygotes now = next;
-    next = stepZygotes<Draws>(twiceX, table, step + 1, limit);
+    next = stepZygotes<Draws>(twiceX, table, step, limit);
     const Tallies eight = tallyEight(now, all, limit);
     zygotes = _mm256_add_epi32(zygotes, eight.zygotes);
     alive = _mm256_add_epi32(alive, eight.alive);
   }
-  return {zygotes, alive};
+  const Tallies last = tallyEight(next, all, limit);
+  return {_mm256_add_epi32(zygotes, last.zygotes), _mm256_add_epi32(alive, last.alive)};
 }
 
 // A block's counts, summed over the lanes and taken apart by genotype.
