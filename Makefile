@@ -10,9 +10,10 @@ MACOS_BUILD ?= build-macos
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
-# The program carries its C++ runtime, which shortens its start-up; the
-# Debian package's uses the system's shared one, as Debian's packages do.
-LINKING := -DVARNIX_STATIC_RUNTIME=ON
+# The program carries its runtimes, the C library's too where it can, which
+# shortens its start-up; the Debian package's uses the system's shared ones,
+# as Debian's packages do.
+LINKING := -DVARNIX_STATIC=ON -DVARNIX_STATIC_RUNTIME=ON
 
 .PHONY: run test build program install uninstall package windows macos macos-toolchain web bench clean
 
@@ -45,7 +46,7 @@ uninstall: program
 	cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/uninstall.cmake
 
 # A Debian package of the same files, in $(BUILD).
-package: LINKING := -DVARNIX_STATIC_RUNTIME=OFF
+package: LINKING := -DVARNIX_STATIC=OFF -DVARNIX_STATIC_RUNTIME=OFF
 package: program
 	cd $(BUILD) && cpack -G DEB
 

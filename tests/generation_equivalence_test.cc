@@ -152,7 +152,7 @@ TEST(MultiplierPowers, JumpAsFarAsTheStepsTheyStandFor) {
   for (std::int32_t start :
        {1, 2, 290196, 466800456, 1043618065, firstStateOfOne, lastRunningState}) {
     std::int32_t stepped = start;
-    for (int k = 1; k <= 1024; ++k) {
+    for (int k = 1; k <= 4 * blockZygotes; ++k) {  // every factor of a block of four draws
       stepped = literalAdvanceState(stepped);
       ASSERT_EQ(static_cast<std::int32_t>(
                     multiplyState(static_cast<std::uint32_t>(start), multiplierPower(k))),
@@ -379,7 +379,8 @@ TEST_P(ZygoteKernels, FormWhatTheLiteralStepForms) {
                                      all(at(fromAbove + 1)),
                                      all(at(fromBelow)),
                                      all(at(fromBelow + 1))};
-  const std::int32_t counts[] = {1, 7, 8, 9, 15, 16, 17, 255, 256, 257, 1000};
+  const std::int32_t counts[] = {
+      1, 7, 8, 9, 15, 16, 17, blockZygotes - 1, blockZygotes, blockZygotes + 1, 1000};
   const std::int32_t starts[] = {1,
                                  290196,
                                  firstStateOfOne,
@@ -459,10 +460,10 @@ TEST_P(KernelStep, MatchesTheLiteralStepGenerationByGeneration) {
       {"death exactly 1 for the homozygotes", 777, 0.5f, 10000, 0, {1, 0, 1}, 20},
       {"death above 1 and below 0", 4242, 0.5f, 2000, 0.25f, {1.5f, -0.5f, 0.25f}, 200},
       {"smallest population", 99, 0.5f, 10, 0.5f, {0.1f, 0, 0.1f}, 600},
-      {"one zygote short of a block", 5, 0.4f, 255, 0, directional, 200},
-      {"one block", 6, 0.4f, 256, 0.5f, directional, 200},
-      {"one zygote past a block", 7, 0.4f, 257, 0, directional, 200},
-      {"three blocks and one", 8, 0.6f, 769, 0.5f, overdominant, 200},
+      {"one zygote short of a block", 5, 0.4f, blockZygotes - 1, 0, directional, 200},
+      {"one block", 6, 0.4f, blockZygotes, 0.5f, directional, 200},
+      {"one zygote past a block", 7, 0.4f, blockZygotes + 1, 0, directional, 200},
+      {"three blocks and one", 8, 0.6f, 3 * blockZygotes + 1, 0.5f, overdominant, 200},
       {"drift to fixation", 2024, 0.5f, 10, 0, neutral, 300},
       {"extinction", 31, 0.9f, 10, 0, {0, 0.9f, 0.9f}, 300},
       {"every genotype lethal", 55, 0.5f, 50, 0.5f, {1, 1, 1}, 20},

@@ -82,8 +82,8 @@ TEST(TerminalManners, ADumbTerminalGetsPlainTextOnly) {
 }
 
 // Which character set the C library finds: LC_ALL, else LC_CTYPE, else LANG.
-// The statically linked program's C library reports ASCII for every locale;
-// it, and a locale that is not installed, go by the locale's name.
+// A statically linked C library reports ASCII for every locale: a program
+// linked so, and a locale that is not installed, go by the locale's name.
 TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
   struct Case {
     std::vector<std::string> environment;
@@ -103,8 +103,8 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
       {{"LC_ALL", "LC_CTYPE=xx_YY.UTF-8@euro", "LANG=C"}, true},  // a locale not installed
   };
   std::vector<std::pair<const char*, std::string>> programs = {{"the program", ""}};
-#ifdef VARNIX_STATIC_BINARY
-  programs.push_back({"the static program", VARNIX_STATIC_BINARY});
+#ifdef VARNIX_OTHER_LINKING_BINARY
+  programs.push_back({VARNIX_OTHER_LINKING, VARNIX_OTHER_LINKING_BINARY});
 #endif
   for (const auto& [name, program] : programs)
     for (const Case& c : cases) {
@@ -131,8 +131,8 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
       }
       EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
     }
-#ifndef VARNIX_STATIC_BINARY
-  GTEST_SKIP() << "no statically linked program in this build";
+#ifndef VARNIX_OTHER_LINKING_BINARY
+  GTEST_SKIP() << "no program linked the other way in this build";
 #endif
 }
 

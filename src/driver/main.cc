@@ -4,7 +4,10 @@
 #include "host/streams.h"
 
 namespace {
-SimulationState state;  // every field zero at program start
+// Every field zero at program start, as a constant: it lies in memory that
+// the system hands over zeroed, page by page as it is first used, and no
+// start-up code writes all of it.
+constinit SimulationState state{};
 }
 
 int main() {

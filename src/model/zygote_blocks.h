@@ -11,8 +11,10 @@
 
 // Every draw of a block is the block's starting state times a fixed power
 // of the multiplier, so no draw waits for another and many zygotes are
-// formed at once in vector registers.
-inline constexpr int blockZygotes = 256;
+// formed at once in vector registers. Each block costs a reduction of the
+// counts and a step of the state besides, so a block is as large as its
+// counts' fields allow in a round number: the largest population takes 20.
+inline constexpr int blockZygotes = 512;
 
 // Each row ends in 16 unused entries, so that a vector load may start one
 // entry late (the odd lanes' factors) and stay inside the table.

@@ -1,6 +1,7 @@
 #include "model/zygote_run.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/platform.h"
 #include "model/generator.h"
@@ -130,9 +131,17 @@ std::int32_t boundAtMost(Real limit) {
   // The states that round to at most limit * 2^31 end at the midpoint
   // between it and the next single-precision value, or just below it when
   // a tie there rounds up; the steps below settle which.
+  // The limit is positive and below 1, so the next single-precision value
+  // is the one whose bits are one more, and truncation is the floor.
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof limit);
+  std::memcpy(&bits, &limit, sizeof bits);
+  ++bits;
+  Real above = 0;
+  std::memcpy(&above, &bits, sizeof above);
   const double at = static_cast<double>(limit) * 0x1p31;
-  const double next = static_cast<double>(std::nextafter(limit, 2.0f)) * 0x1p31;
-  auto bound = static_cast<std::int32_t>(std::floor((at + next) / 2));  // exact in double
+  const double next = static_cast<double>(above) * 0x1p31;
+  auto bound = static_cast<std::int32_t>((at + next) / 2);  // exact in double
   while (bound < lastRunningState && uniformValue(bound + 1) <= limit) ++bound;
   while (bound > 0 && uniformValue(bound) > limit) --bound;
   return bound;
