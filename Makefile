@@ -87,7 +87,10 @@ macos: macos-toolchain
 # The program in one web page, build-web/varnix.html (opened from disk or
 # served as it is), and the same program for node, build-web-node/varnix.js
 # with its font beside it; with Debian's emscripten, node and npm.
-WEB_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
+# The link flags are taken again from the toolchain file at each configure:
+# a build folder keeps them in its cache otherwise, from its first one.
+WEB_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY) \
+  -UCMAKE_EXE_LINKER_FLAGS
 export NODE_PATH ?= /usr/share/nodejs
 web:
 	cmake -S . -B build-web $(WEB_FLAGS) -DVARNIX_WEB_TARGET=web $(CMAKE_FLAGS)

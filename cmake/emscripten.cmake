@@ -22,6 +22,15 @@ get_filename_component(VARNIX_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUT
 # (ASYNCIFY) and comes back to it; exit runs the exit hooks.
 set(VARNIX_WEB_LINK
   "-sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1")
+# The engines compile a function with their optimizing compiler once it has
+# run for a while, in the background, and in a time that grows faster than
+# the function's size. The link's optimizer would otherwise put every
+# function called from one place only into its caller, whatever its size:
+# the C library's number reading, loops and all, into the line reader, which
+# then became one large function that the engine took 100 ms or more to
+# compile while a silent run was going on (on one processor, in its place).
+# Only small functions are put into their one caller.
+string(APPEND VARNIX_WEB_LINK " -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100")
 if(VARNIX_WEB_TARGET STREQUAL "node")
   # The host object on the process's descriptors; the machine's files.
   string(APPEND VARNIX_WEB_LINK

@@ -31,6 +31,17 @@ constexpr int lanes = 4;
   return product;
 }
 
+// The lanes of a that are set in the mask, written out too: the compiler
+// makes its own form of this, with a comparison's result for the mask, a lane
+// select from a and zero, which the engines carry out in three instructions.
+[[gnu::always_inline]] inline v128_t masked(v128_t a, v128_t mask) {
+  v128_t result;
+  __asm__("local.get %1\n\tlocal.get %2\n\tv128.and\n\tlocal.set %0"
+          : "=r"(result)
+          : "r"(a), "r"(mask));
+  return result;
+}
+
 // The states of four draws, x times four factors modulo 2^31 - 1, as
 // stateOfDoubledProduct takes them: the extending multiplies give the four
 // 64-bit products, two shuffles their low and their high halves in the
@@ -70,11 +81,12 @@ struct Tallies {
   v128_t zygotes, alive;
 };
 
-// Four zygotes from draw column i, counted in the lanes where `formed` is
-// all ones. An allele is A when its state is at most alleleA; a zygote
-// survives when its survival state lies above the death bound of its
-// genotype. Every state and bound is below 2^31: signed comparisons.
-template <int Draws>
+// Four zygotes from draw column i; with Masked, counted only in the lanes
+// where `formed` is all ones. An allele is A when its state is at most
+// alleleA; a zygote survives when its survival state lies above the death
+// bound of its genotype. Every state and bound is below 2^31: signed
+// comparisons.
+template <int Draws, bool Masked>
 [[gnu::always_inline]] inline Tallies formFour(v128_t twiceX, const BlockFactors<Draws>& table,
                                                int i, v128_t formed, const Limits& limit) {
   const v128_t firstA = wasm_i32x4_gt(limit.alleleA, drawStates(twiceX, &table.factor[0][i]));
@@ -86,8 +98,9 @@ template <int Draws>
   const v128_t survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
   const v128_t genotype = genotypeIndices(firstA, secondA);
   const v128_t alive = wasm_i32x4_gt(survival, wasm_i8x16_swizzle(limit.death, genotype));
-  const v128_t weight = wasm_v128_and(wasm_i8x16_swizzle(limit.weight, genotype), formed);
-  return {weight, wasm_v128_and(weight, alive)};
+  v128_t weight = wasm_i8x16_swizzle(limit.weight, genotype);
+  if constexpr (Masked) weight = masked(weight, formed);
+  return {weight, masked(weight, alive)};
 }
 
 std::uint32_t sumLanes(v128_t v) {
@@ -95,19 +108,18 @@ std::uint32_t sumLanes(v128_t v) {
          wasm_u32x4_extract_lane(v, 2) + wasm_u32x4_extract_lane(v, 3);
 }
 
-// `steps` steps of four from draw column i on, each zygote counted in the
-// lanes where `formed` is all ones. A small function of its own, called for
-// a block's whole steps and again for its last part-filled one (so that the
-// linker's optimizer leaves it apart too): the engine then compiles it with
-// its optimizing compiler soon after the first calls, rather than once the
-// whole generation step around it is compiled so.
+// The block's whole steps of four, from draw column 0. A small function of
+// its own (and too large for the link to put into its one caller), called
+// for every block: the engine compiles it with its optimizing compiler soon
+// after the first calls, rather than once the whole generation step around
+// it is compiled so.
 template <int Draws>
-[[gnu::noinline]] Tallies formSteps(v128_t twiceX, int i, int steps, v128_t formed,
-                                    const Limits& limit) {
+[[gnu::noinline]] Tallies formSteps(v128_t twiceX, int steps, const Limits& limit) {
   const BlockFactors<Draws>& table = blockFactors<Draws>;
+  const v128_t all = wasm_i32x4_splat(-1);
   v128_t zygotes = wasm_i32x4_splat(0), alive = wasm_i32x4_splat(0);  // in registers
-  for (const int end = i + steps * lanes; i < end; i += lanes) {
-    const Tallies four = formFour<Draws>(twiceX, table, i, formed, limit);
+  for (int i = 0; i < steps * lanes; i += lanes) {
+    const Tallies four = formFour<Draws, false>(twiceX, table, i, all, limit);
     zygotes = wasm_i32x4_add(zygotes, four.zygotes);
     alive = wasm_i32x4_add(alive, four.alive);
   }
@@ -124,11 +136,11 @@ std::uint32_t formBlocks(std::uint32_t x, std::int32_t count, const StateBounds&
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
     const v128_t twiceX = wasm_i32x4_splat(static_cast<std::int32_t>(2 * x));  // x < 2^31
-    Tallies block = formSteps<Draws>(twiceX, 0, n / lanes, wasm_i32x4_splat(-1), limit);
+    Tallies block = formSteps<Draws>(twiceX, n / lanes, limit);
     const int i = n / lanes * lanes;
     if (i < n) {  // the last zygotes of the run, in the lanes below n - i
       const v128_t last = wasm_i32x4_gt(wasm_i32x4_splat(n - i), lane);
-      const Tallies four = formSteps<Draws>(twiceX, i, 1, last, limit);
+      const Tallies four = formFour<Draws, true>(twiceX, blockFactors<Draws>, i, last, limit);
       block.zygotes = wasm_i32x4_add(block.zygotes, four.zygotes);
       block.alive = wasm_i32x4_add(block.alive, four.alive);
     }
