@@ -15,6 +15,9 @@
 //                       UInt128 are defined (the arithmetic of Real does
 //                       without them; the products of the raster and of
 //                       the picture's size need them)
+//   VARNIX_CONSTINIT    constinit where the standard library can build its
+//                       vectors at compile time, and nothing where it cannot
+//                       (the web build's library)
 #ifndef VARNIX_BASE_PLATFORM_H
 #define VARNIX_BASE_PLATFORM_H
 
@@ -54,6 +57,13 @@ __extension__ using Int128 = __int128;
 __extension__ using UInt128 = unsigned __int128;
 #else
 #define VARNIX_INT128 0
+#endif
+
+#include <version>
+#if defined(__cpp_lib_constexpr_vector)
+#define VARNIX_CONSTINIT constinit
+#else
+#define VARNIX_CONSTINIT
 #endif
 
 #endif
