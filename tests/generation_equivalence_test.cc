@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/float_bits.h"
 #include "model/fitness.h"
 #include "model/generation.h"
 #include "model/generator.h"
@@ -28,20 +29,6 @@ namespace {
 
 constexpr std::int32_t lastRunningState = 2147483646;  // 2^31 - 2
 constexpr std::int32_t firstStateOfOne = 2147483584;   // 2^31 - 64: rounds up to 1.0
-
-// A value's bits and back (memcpy rather than std::bit_cast, which not every
-// C++20 library offers yet).
-std::uint32_t bits(Real r) {
-  std::uint32_t pattern;
-  std::memcpy(&pattern, &r, sizeof pattern);
-  return pattern;
-}
-
-Real realOfBits(std::uint32_t pattern) {
-  Real r;
-  std::memcpy(&r, &pattern, sizeof r);
-  return r;
-}
 
 // ---------------------------------------------------------------- generator
 
@@ -129,7 +116,7 @@ TEST(GeneratorStream, SeedsStartTheStreamsTheirFiguresGive) {
       const Real u = nextUniform(fast, row.seed);
       const Real v = literalNextUniform(literal, row.seed);
       ASSERT_EQ(fast.state, literal.state) << row.seed << " draw " << draw;
-      ASSERT_EQ(bits(u), bits(v));
+      ASSERT_EQ(floatBits(u), floatBits(v));
       ASSERT_EQ(u, uniformValue(fast.state));
       stream.push_back(fast.state);
     }
@@ -239,13 +226,13 @@ TEST(StateBounds, SplitTheStatesWhereTheDrawsCompare) {
 // single precision goes from exact to ties.
 TEST(StateBounds, SplitTheStatesForLimitsAcrossTheRange) {
   std::vector<Real> limits;
-  const std::uint32_t first = bits(0x1p-33f), last = bits(1.0f) + 4;
+  const std::uint32_t first = floatBits(0x1p-33f), last = floatBits(1.0f) + 4;
   for (std::uint32_t pattern = first; pattern <= last; pattern += 997)
-    limits.push_back(realOfBits(pattern));
+    limits.push_back(floatOfBits(pattern));
   for (int power = -8; power <= 0; ++power) {
-    const std::uint32_t at = bits(std::ldexp(1.0f, power));
+    const std::uint32_t at = floatBits(std::ldexp(1.0f, power));
     for (std::uint32_t pattern = at - 300; pattern <= at + 300; ++pattern)
-      limits.push_back(realOfBits(pattern));
+      limits.push_back(floatOfBits(pattern));
   }
   for (Real limit : limits) {
     expectSplit(
@@ -286,7 +273,7 @@ std::string difference(const Population& a, const Population& b) {
     if (x != y && out.tellp() == 0) out << name << ": " << x << " vs " << y;
   };
   auto real = [&](const char* name, Real x, Real y) {
-    if (bits(x) != bits(y) && out.tellp() == 0) out << name << ": " << x << " vs " << y;
+    if (floatBits(x) != floatBits(y) && out.tellp() == 0) out << name << ": " << x << " vs " << y;
   };
   const GenerationResult &r = a.result, &s = b.result;
   integer("zygotes AA", r.zygotes.aa, s.zygotes.aa);

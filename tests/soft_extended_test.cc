@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "base/float_bits.h"
 #include "base/real.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
@@ -106,16 +107,6 @@ std::string describe(SoftExtended v) {
          << "software " << describe(soft) << ", x87 " << describe(expected);
 }
 
-std::uint32_t bitsOf(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-float floatOf(std::uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 enum class Operation { Add, Subtract, Multiply, Divide };
 
@@ -156,7 +147,8 @@ long double x87Operation(Operation op, long double a, long double b) {
     SoftExtended soft = softOperation(op, sa, sb);
     auto result = same(soft, hard);
     if (!result) return result << " for operation " << static_cast<int>(op);
-    std::uint32_t softBits = bitsOf(softToFloat(soft)), hardBits = bitsOf(static_cast<float>(hard));
+    std::uint32_t softBits = floatBits(softToFloat(soft)),
+                  hardBits = floatBits(static_cast<float>(hard));
     if (softBits != hardBits)
       return ::testing::AssertionFailure() << "float " << std::hex << softBits << ", x87 "
                                            << hardBits << " for operation " << static_cast<int>(op);
@@ -235,7 +227,7 @@ TEST(SoftExtended, NaNFromInvalidOperationsAndOnward) {
   long double nan = infinity - infinity;
   SoftExtended softNaN = softSubtract(fromX87(infinity), fromX87(infinity));
   EXPECT_TRUE(same(softNaN, nan));
-  EXPECT_EQ(bitsOf(softToFloat(softNaN)), bitsOf(static_cast<float>(nan)));
+  EXPECT_EQ(floatBits(softToFloat(softNaN)), floatBits(static_cast<float>(nan)));
   EXPECT_TRUE(agreeOn(nan, 1.0L));
   EXPECT_TRUE(agreeOn(0.0L, nan));
   // The stored NaN comes back as the same one.
@@ -262,11 +254,11 @@ TEST(SoftExtended, ConversionsInAreExact) {
   for (float f : floats) EXPECT_TRUE(same(softFromFloat(f), static_cast<long double>(f))) << f;
   std::mt19937 random(3);
   for (int k = 0; k < 1000000; ++k) {
-    float f = floatOf(static_cast<std::uint32_t>(random()));
+    float f = floatOfBits(static_cast<std::uint32_t>(random()));
     if (std::isnan(f)) continue;
     SoftExtended soft = softFromFloat(f);
     ASSERT_TRUE(same(soft, static_cast<long double>(f))) << f;
-    ASSERT_EQ(bitsOf(softToFloat(soft)), bitsOf(f));  // and back unchanged
+    ASSERT_EQ(floatBits(softToFloat(soft)), floatBits(f));  // and back unchanged
   }
 }
 
@@ -327,7 +319,8 @@ TEST(SoftExtended, TheProgramsOwnQuotients) {
     SoftExtended sb = softSubtract(one, sx);
     if (auto r = same(sb, b); !r) return r << " 1 - X";
     float stored = static_cast<float>(b);
-    if (bitsOf(softToFloat(sb)) != bitsOf(stored)) return ::testing::AssertionFailure() << "store";
+    if (floatBits(softToFloat(sb)) != floatBits(stored))
+      return ::testing::AssertionFailure() << "store";
     float neighbour = static_cast<float>(1.0L - static_cast<long double>(k + 1) / (2 * t));
     if (auto r = same(softSubtract(sb, softFromFloat(neighbour)), b - neighbour); !r)
       return r << " d(q)";
@@ -415,7 +408,7 @@ TEST(SoftExtended, RandomStoresAroundTheFloatRange) {
   for (int k = 0; k < 1000000; ++k) {
     long double v = operands.next(8) * static_cast<long double>(limits[k % 5]);
     SoftExtended soft = fromX87(v);
-    ASSERT_EQ(bitsOf(softToFloat(soft)), bitsOf(static_cast<float>(v))) << std::hexfloat << v;
+    ASSERT_EQ(floatBits(softToFloat(soft)), floatBits(static_cast<float>(v))) << std::hexfloat << v;
   }
 }
 

@@ -1,10 +1,10 @@
 #include "base/soft_extended.h"
 
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <utility>
 
+#include "base/float_bits.h"
 #include "base/platform.h"
 
 // The compiler's 128-bit integers where it has them, unless the form built
@@ -181,8 +181,7 @@ SoftExtended softFromInteger(std::int32_t value) {
 }
 
 SoftExtended softFromFloat(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t bits = floatBits(value);
   bool negative = (bits >> 31) != 0;
   auto field = static_cast<std::int32_t>(bits >> floatFractionBits & floatExponentField);
   std::uint64_t fraction = bits & floatFractionMask;
@@ -318,9 +317,7 @@ float softToFloat(SoftExtended value) {
              static_cast<std::uint32_t>(units - floatHiddenBit);
     }
   }
-  float result;
-  std::memcpy(&result, &bits, sizeof result);
-  return result;
+  return floatOfBits(bits);
 }
 
 std::int32_t softTruncate(SoftExtended value) {

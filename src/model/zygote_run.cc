@@ -1,8 +1,8 @@
 #include "model/zygote_run.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "base/float_bits.h"
 #include "base/platform.h"
 #include "model/generator.h"
 #include "model/zygote_blocks.h"
@@ -133,12 +133,7 @@ std::int32_t boundAtMost(Real limit) {
   // a tie there rounds up; the steps below settle which.
   // The limit is positive and below 1, so the next single-precision value
   // is the one whose bits are one more, and truncation is the floor.
-  std::uint32_t bits = 0;
-  static_assert(sizeof bits == sizeof limit);
-  std::memcpy(&bits, &limit, sizeof bits);
-  ++bits;
-  Real above = 0;
-  std::memcpy(&above, &bits, sizeof above);
+  const Real above = floatOfBits(floatBits(limit) + 1);
   const double at = static_cast<double>(limit) * 0x1p31;
   const double next = static_cast<double>(above) * 0x1p31;
   auto bound = static_cast<std::int32_t>((at + next) / 2);  // exact in double
