@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/files.h"
-#include "host/windows_parts.h"
+#include "host/windows_paths.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 
 #include "host/streams.h"
 #include "host/windows_console.h"
-#include "host/windows_parts.h"
+#include "host/windows_console_text.h"
+#include "host/windows_write_errors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "host/terminal.h"
 #include "host/windows_console.h"
-#include "host/windows_parts.h"
+#include "host/windows_console_text.h"
 
 namespace {
 

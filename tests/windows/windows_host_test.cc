@@ -25,7 +25,10 @@
 #include "host/start.h"
 #include "host/streams.h"
 #include "host/terminal.h"
-#include "host/windows_parts.h"
+#include "host/windows_console_text.h"
+#include "host/windows_paths.h"
+#include "host/windows_precision.h"
+#include "host/windows_write_errors.h"
 #include "support/line_read.h"
 
 namespace {
