@@ -10,10 +10,11 @@ MACOS_BUILD ?= build-macos
 
 EVERY_PART := -DBUILD_TESTING=ON -DVARNIX_BENCH=ON -DVARNIX_TOOLS=ON
 PROGRAM_ONLY := -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
-# The program carries its runtimes, the C library's too where it can, which
-# shortens its start-up; the Debian package's uses the system's shared ones,
-# as Debian's packages do.
-LINKING := -DVARNIX_STATIC=ON -DVARNIX_STATIC_RUNTIME=ON
+# The program carries its C++ runtime, which shortens its start-up, and uses
+# the system's C library, which reads the system's locales; the Debian
+# package's uses the system's shared runtimes, as Debian's packages and a
+# plain cmake build do.
+LINKING := -DVARNIX_STATIC=OFF -DVARNIX_STATIC_RUNTIME=ON
 
 .PHONY: run test build program install uninstall package windows macos macos-toolchain web bench clean
 
@@ -36,14 +37,17 @@ run: program
 # The program, its font, its manual page, and its README, copyright file and
 # changelog under $(PREFIX) (bin/, share/varnix/, share/man/man1/,
 # share/doc/varnix/); where the shell or man would not find the program or
-# the manual there, it says where they went.
+# the manual there, it says where they went. With DESTDIR, staged under
+# $(DESTDIR)$(PREFIX), as a packager installs.
+DESTDIR ?=
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/install_notice.cmake
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DDESTDIR='$(DESTDIR)' -P cmake/install_notice.cmake
 
-# What `make install` put under $(PREFIX), and the folders that leaves empty.
+# What `make install` put under $(DESTDIR)$(PREFIX), and the folders that
+# leaves empty; where it finds nothing to remove, it says so.
 uninstall: program
-	cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/uninstall.cmake
+	cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -DDESTDIR='$(DESTDIR)' -P cmake/uninstall.cmake
 
 # A Debian package of the same files, in $(BUILD).
 package: LINKING := -DVARNIX_STATIC=OFF -DVARNIX_STATIC_RUNTIME=OFF

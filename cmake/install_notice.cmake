@@ -3,12 +3,31 @@
 # is not on PATH, or when the manual's folder is not on MANPATH and man does
 # not find it from PATH either (it looks in ../share/man beside each folder
 # on PATH while MANPATH is unset, empty or has an empty entry):
-#   cmake -DMANIFEST=build/install_manifest.txt -P cmake/install_notice.cmake
+# An installation staged under DESTDIR is told of where it will be, without
+# DESTDIR.
+#   cmake -DMANIFEST=build/install_manifest.txt [-DDESTDIR=stage] -P cmake/install_notice.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "no list of installed files ${MANIFEST}")
 endif()
 file(STRINGS "${MANIFEST}" installed)
+if(NOT DEFINED DESTDIR)
+  set(DESTDIR "$ENV{DESTDIR}")
+endif()
+if(NOT DESTDIR STREQUAL "")
+  get_filename_component(destdir "${DESTDIR}" ABSOLUTE)
+  string(LENGTH "${destdir}" length)
+  set(staged "${installed}")
+  set(installed "")
+  foreach(file IN LISTS staged)
+    get_filename_component(file "${file}" ABSOLUTE)
+    string(FIND "${file}" "${destdir}/" at)
+    if(at EQUAL 0)
+      string(SUBSTRING "${file}" ${length} -1 file)
+    endif()
+    list(APPEND installed "${file}")
+  endforeach()
+endif()
 list(FILTER installed INCLUDE REGEX "/bin/varnix$|/man1/varnix\\.1(\\.gz)?$")
 set(program "")
 set(manual "")

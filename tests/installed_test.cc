@@ -120,27 +120,46 @@ std::set<std::string> treeOf(const std::string& root) {
 }
 
 // Uninstalling removes the installation's files and the folders it leaves
-// empty, but neither what others put beside them nor the prefix itself.
+// empty, but neither what others put beside them nor the prefix itself;
+// staged under DESTDIR, from under DESTDIR, as cmake --install put them.
+// Once nothing is left to remove, it says so.
 TEST(InstalledProgram, UninstallLeavesThePrefixAsItWas) {
   const std::set<std::string> fresh;
   const std::set<std::string> shared = {"bin", "bin/other", "share", "share/man", "share/man/man1",
                                         "share/man/man1/other.1", "share/varnix-notes"};
-  for (const std::set<std::string>& before : {fresh, shared}) {
-    Folder prefix;
-    for (const std::string& path : before) {
+  struct Case {
+    const char* what;
+    std::set<std::string> before;
+    bool staged;  // under DESTDIR, with the prefix /usr/local
+  } cases[] = {{"a fresh prefix", fresh, false},
+               {"a prefix shared with others", shared, false},
+               {"staged under DESTDIR", fresh, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    std::string prefix = c.staged ? "/usr/local" : folder.path;
+    std::string root = c.staged ? folder.path + prefix : prefix;
+    std::string environment = c.staged ? "DESTDIR='" + folder.path + "' " : "";
+    for (const std::string& path : c.before) {
       if (path.find("other") != std::string::npos)
-        std::ofstream(prefix.path + "/" + path) << "not ours\n";
+        std::ofstream(root + "/" + path) << "not ours\n";
       else
-        fs::create_directories(prefix.path + "/" + path);
+        fs::create_directories(root + "/" + path);
     }
-    ASSERT_EQ(shell("'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" +
-                    prefix.path + "'"),
+    ASSERT_EQ(shell(environment + "'" VARNIX_CMAKE "' --install '" VARNIX_BINARY_DIR "' --prefix '" +
+                    prefix + "'"),
               0);
-    ASSERT_TRUE(fs::exists(prefix.path + "/bin/varnix"));
-    ASSERT_EQ(shell("'" VARNIX_CMAKE "' -DBUILD='" VARNIX_BINARY_DIR "' -DPREFIX='" + prefix.path +
-                    "' -P '" VARNIX_SOURCE_DIR "/cmake/uninstall.cmake'"),
-              0);
-    EXPECT_EQ(treeOf(prefix.path), before);
+    ASSERT_TRUE(fs::exists(root + "/bin/varnix"));
+    const std::string uninstall = environment + "'" VARNIX_CMAKE "' -DBUILD='" VARNIX_BINARY_DIR
+                                  "' -DPREFIX='" + prefix + "' -P '" VARNIX_SOURCE_DIR
+                                  "/cmake/uninstall.cmake'";
+    std::string removed = outputOf(uninstall);
+    EXPECT_NE(removed.find("-- Removed: " + root + "/bin/varnix\n"), std::string::npos) << removed;
+    std::set<std::string> after = c.before;
+    if (c.staged) after = {"usr", "usr/local"};  // the prefix stays
+    EXPECT_EQ(treeOf(c.staged ? folder.path : root), after);
+    EXPECT_EQ(outputOf(uninstall),
+              "Nothing to remove: no file of Varnix is installed in " + root + ".\n");
   }
 }
 
@@ -159,6 +178,7 @@ TEST(InstalledProgram, InstallationTellsWhatTheShellWouldNotFind) {
     const char* path;
     const char* manpath;  // nullptr: unset
     std::string notice;
+    bool staged = false;  // installed under DESTDIR=/stage: told of without it
   } cases[] = {
       {"/usr/bin:/opt/v/bin", nullptr, ""},
       {"/opt/v/bin/:/usr/bin", "", ""},
@@ -167,20 +187,23 @@ TEST(InstalledProgram, InstallationTellsWhatTheShellWouldNotFind) {
       {"/usr/bin:/opt/v/binaries", "/opt/v/share/man", program},
       {"/opt/v/bin", "/usr/share/man", manual},
       {"/usr/bin", "/usr/share/man:/opt/v/share/man/", program},
+      {"/usr/bin:/opt/v/bin", nullptr, "", true},
+      {"/usr/bin", nullptr, program + manual, true},
   };
   Folder build;
-  std::ofstream(build.path + "/install_manifest.txt")
-      << "/opt/v/bin/varnix\n/opt/v/share/varnix/helvb.fon\n/opt/v/share/man/man1/varnix.1.gz\n"
-         "/opt/v/share/doc/varnix/README\n";
   for (const Case& c : cases) {
+    const std::string stage = c.staged ? "/stage" : "";
+    std::ofstream(build.path + "/install_manifest.txt")
+        << stage << "/opt/v/bin/varnix\n" << stage << "/opt/v/share/varnix/helvb.fon\n" << stage
+        << "/opt/v/share/man/man1/varnix.1.gz\n" << stage << "/opt/v/share/doc/varnix/README\n";
     std::string environment = (c.manpath ? std::string("env MANPATH='") + c.manpath + "'"
                                          : std::string("env -u MANPATH")) +
-                              " PATH='" + c.path + "'";
+                              " PATH='" + c.path + "'" + (c.staged ? " DESTDIR=/stage" : "");
     EXPECT_EQ(outputOf(environment + " '" VARNIX_CMAKE "' -DMANIFEST='" + build.path +
                        "/install_manifest.txt' -P '" VARNIX_SOURCE_DIR
                        "/cmake/install_notice.cmake'"),
               c.notice)
-        << "PATH=" << c.path << " MANPATH=" << (c.manpath ? c.manpath : "(unset)");
+        << "PATH=" << c.path << " MANPATH=" << (c.manpath ? c.manpath : "(unset)") << " " << stage;
   }
 }
 

@@ -81,13 +81,29 @@ TEST(TerminalManners, ADumbTerminalGetsPlainTextOnly) {
   }
 }
 
-// Which character set the C library finds: LC_ALL, else LC_CTYPE, else LANG.
-// A statically linked C library reports ASCII for every locale: a program
-// linked so, and a locale that is not installed, go by the locale's name.
+// Locales whose names have no codeset, built by localedef into a folder of
+// their own for LOCPATH: hi_IN with UTF-8, as glibc's own hi_IN is, and de_DE
+// with ISO-8859-1. Empty where localedef or the locales' sources (Debian:
+// locales) are missing.
+struct CodesetlessLocales {
+  std::string folder = makeTemporaryDirectory();
+  bool built = std::system(("localedef -i hi_IN -f UTF-8 '" + folder + "/hi_IN' >/dev/null 2>&1 && "
+                            "localedef -i de_DE -f ISO-8859-1 '" + folder + "/de_DE' >/dev/null 2>&1")
+                               .c_str()) == 0;
+  ~CodesetlessLocales() { std::system(("rm -rf '" + folder + "'").c_str()); }
+};
+
+// Which character set the C library finds: LC_ALL, else LC_CTYPE, else LANG,
+// from the locale's own files; a locale that is not installed goes by its
+// name. A statically linked C library reads no locale's files: such a
+// program knows a codeset-less locale's character set not at all.
 TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
+  static const CodesetlessLocales locales;
+  const std::string locpath = "LOCPATH=" + locales.folder;
   struct Case {
     std::vector<std::string> environment;
     bool braille;
+    bool fromLocaleFiles = false;  // the name does not tell the character set
   };
   const Case cases[] = {
       {{"LC_ALL=C"}, false},
@@ -101,20 +117,34 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
       {{"LC_ALL=C.UTF-8"}, true},
       {{"LC_ALL=", "LC_CTYPE=C.utf8", "LANG=C"}, true},
       {{"LC_ALL", "LC_CTYPE=xx_YY.UTF-8@euro", "LANG=C"}, true},  // a locale not installed
+      {{locpath, "LC_ALL=hi_IN"}, true, true},
+      {{locpath, "LC_ALL", "LC_CTYPE", "LANG=hi_IN"}, true, true},
+      {{locpath, "LC_ALL", "LC_CTYPE=de_DE", "LANG=C.UTF-8"}, false, true},
   };
-  std::vector<std::pair<const char*, std::string>> programs = {{"the program", ""}};
-#ifdef VARNIX_OTHER_LINKING_BINARY
-  programs.push_back({VARNIX_OTHER_LINKING, VARNIX_OTHER_LINKING_BINARY});
+  struct Program {
+    const char* name;
+    std::string path;
+    bool readsLocaleFiles;
+  };
+#ifdef VARNIX_PROGRAM_STATIC
+  std::vector<Program> programs = {{"the program", "", false}};
+#else
+  std::vector<Program> programs = {{"the program", "", true}};
 #endif
-  for (const auto& [name, program] : programs)
+#ifdef VARNIX_OTHER_LINKING_BINARY
+  programs.push_back({VARNIX_OTHER_LINKING, VARNIX_OTHER_LINKING_BINARY, true});
+#endif
+  for (const Program& program : programs)
     for (const Case& c : cases) {
-      std::string what = std::string(name) + ": ";
+      std::string what = std::string(program.name) + ": ";
       for (const std::string& change : c.environment) what += change + " ";
       SCOPED_TRACE(what);
+      if (c.fromLocaleFiles && !locales.built) continue;
+      const bool braille = c.braille && (program.readsLocaleFiles || !c.fromLocaleFiles);
       PtyOptions options;
       options.exactOutput = true;
       options.environment = c.environment;
-      options.program = program;
+      options.program = program.path;
       PtySession session = startUnderPty(options);
       std::size_t menu = typeToTheMenu(session);
       type(session, "2\r");
@@ -125,12 +155,15 @@ TEST(TerminalManners, CellsInAsciiUnlessTheCharacterSetIsUtf8) {
       EXPECT_NE(picture.find("Generation"), std::string::npos);
       bool high = std::any_of(picture.begin(), picture.end(),
                               [](char b) { return static_cast<unsigned char>(b) > 127; });
-      EXPECT_EQ(high, c.braille);
-      if (!c.braille) {
+      EXPECT_EQ(high, braille);
+      if (!braille) {
         EXPECT_NE(picture.find("+--"), std::string::npos) << visible(picture);
       }
       EXPECT_EQ(closeAndExit(session, session.seen.size()), 0);
     }
+  if (!locales.built)
+    GTEST_SKIP() << "localedef could not build hi_IN and de_DE (Debian: locales): "
+                    "the codeset-less locales are not checked here";
 #ifndef VARNIX_OTHER_LINKING_BINARY
   GTEST_SKIP() << "no program linked the other way in this build";
 #endif
