@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "graphics/screen.h"
 #include "picture/reduced_picture.h"
@@ -52,14 +53,15 @@ TEST(ZlibStream, PythonsZlibInflatesItToTheSameBytes) {
       {"every byte value, at random", randomBytes(100000, 3, 256)},
       {"sixteen values, at random", randomBytes(50000, 5, 16)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string stream = zlibCompress(c.bytes);
-    bool found = false;
-    std::string inflated = inflateWithPython(stream, found);
-    if (!found) GTEST_SKIP() << "python3 is not installed: the zlib streams are not checked";
-    EXPECT_EQ(inflated.size(), c.bytes.size());
-    EXPECT_TRUE(inflated == c.bytes);
+  std::vector<std::string> streams;
+  for (const Case& c : cases) streams.push_back(zlibCompress(c.bytes));
+  bool found = false;
+  std::vector<std::string> inflated = inflateWithPython(streams, found);
+  if (!found) GTEST_SKIP() << "python3 is not installed: the zlib streams are not checked";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(inflated[i].size(), cases[i].bytes.size());
+    EXPECT_TRUE(inflated[i] == cases[i].bytes);
   }
 }
 
@@ -113,20 +115,24 @@ TEST(Png, ReadersThatAreNotOursSeeThePixelsAndPalette) {
       {"a full screen at random", randomPicture(screenWidth, screenHeight, 4), defaultPalette},
       {"the test scene", testScene(), defaultPalette},
   };
-  bool pythonFound = true, pngcheckFound = true;
-  for (const Case& c : cases) {
+  std::vector<std::string> pngs;
+  for (const Case& c : cases) pngs.push_back(encodePng(c.picture, c.palette));
+  std::vector<ReadPng> reads = readPngsWithPython(pngs);
+  bool pngcheckFound = true;
+  std::vector<std::string> faults = pngcheckFaults(pngs, pngcheckFound);
+  const bool pythonFound = reads[0].readerFound;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    std::string png = encodePng(c.picture, c.palette);
-    ReadPng read = readPngWithPython(png);
-    pythonFound = read.readerFound;
+    const ReadPng& read = reads[i];
     if (read.readerFound) {
-      ASSERT_EQ(read.fault, "");
+      EXPECT_EQ(read.fault, "");
       EXPECT_EQ(read.width, c.picture.width);
       EXPECT_EQ(read.height, c.picture.height);
       EXPECT_EQ(read.palette, paletteText(c.palette));
       EXPECT_TRUE(read.pixels == c.picture.pixels);
     }
-    EXPECT_EQ(pngcheckFaults(png, pngcheckFound), "");
+    EXPECT_EQ(faults[i], "");
   }
   if (!pythonFound || !pngcheckFound)
     GTEST_SKIP() << (pythonFound ? "" : "python3 is not installed; ")

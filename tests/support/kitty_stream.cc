@@ -117,58 +117,112 @@ KittyTransmission readKittyTransmission(std::string_view bytes) {
   }
 }
 
-ReadPng readPngWithPython(std::string_view png) {
-  ReadPng read{};
-  read.readerFound = installed("python3");
-  if (!read.readerFound) return read;
+std::vector<ReadPng> readPngsWithPython(const std::vector<std::string>& pngs) {
+  std::vector<ReadPng> reads(pngs.size());
+  const bool found = installed("python3");
+  for (ReadPng& read : reads) read.readerFound = found;
+  if (!found || pngs.empty()) return reads;
   std::string directory = makeTemporaryDirectory();
-  std::string path = writeTemporaryFile(directory, png);
-  std::string pixelsPath = directory + "/pixels";
+  std::string arguments;
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    std::string name = std::to_string(i);
+    std::string path = writeTemporaryFile(directory, pngs[i], (name + ".png").c_str());
+    arguments += " '" + path + "' '" + directory + "/" + name + ".pixels'";
+  }
   int status = 0;
-  std::string said = run("python3 '" VARNIX_SOURCE_DIR "/tests/support/png_read.py' '" + path +
-                             "' '" + pixelsPath + "'",
-                         status);
-  if (status != 0) {
-    read.fault = said.empty() ? "the reader failed" : said;
-  } else {
-    std::istringstream line(said);
-    line >> read.width >> read.height >> read.palette;
-    if (read.palette.rfind("palette=", 0) == 0) read.palette.erase(0, 8);
-    std::ifstream in(pixelsPath, std::ios::binary);
-    read.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::istringstream said(
+      run("python3 '" VARNIX_SOURCE_DIR "/tests/support/png_read.py'" + arguments, status));
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    ReadPng& read = reads[i];
+    std::string line;
+    if (!std::getline(said, line)) {
+      read.fault = "the reader failed";
+    } else if (line.rfind("fault: ", 0) == 0) {
+      read.fault = line;
+    } else {
+      std::istringstream fields(line);
+      fields >> read.width >> read.height >> read.palette;
+      if (read.palette.rfind("palette=", 0) == 0) read.palette.erase(0, 8);
+      std::ifstream in(directory + "/" + std::to_string(i) + ".pixels", std::ios::binary);
+      read.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
   }
   std::filesystem::remove_all(directory);
-  return read;
+  return reads;
+}
+
+ReadPng readPngWithPython(std::string_view png) {
+  return readPngsWithPython({std::string(png)})[0];
+}
+
+std::vector<std::string> pngcheckFaults(const std::vector<std::string>& pngs, bool& found) {
+  std::vector<std::string> faults(pngs.size());
+  found = installed("pngcheck");
+  if (!found || pngs.empty()) return faults;
+  std::string directory = makeTemporaryDirectory();
+  std::vector<std::string> paths;
+  std::string arguments;
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    paths.push_back(writeTemporaryFile(directory, pngs[i], (std::to_string(i) + ".png").c_str()));
+    arguments += " '" + paths.back() + "'";
+  }
+  int status = 0;
+  std::istringstream said(run("pngcheck -q" + arguments, status));
+  // With -q pngcheck writes only its errors, each line naming the file.
+  for (std::string line; std::getline(said, line);) {
+    bool named = false;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      if (line.find(paths[i]) != std::string::npos) {
+        faults[i] += (faults[i].empty() ? "" : "\n") + line;
+        named = true;
+      }
+    if (!named)
+      for (std::string& fault : faults) fault += (fault.empty() ? "" : "\n") + line;
+  }
+  bool told = false;
+  for (const std::string& fault : faults) told = told || !fault.empty();
+  if (status != 0 && !told)
+    for (std::string& fault : faults) fault = "pngcheck failed";
+  std::filesystem::remove_all(directory);
+  return faults;
 }
 
 std::string pngcheckFaults(std::string_view png, bool& found) {
-  found = installed("pngcheck");
-  if (!found) return {};
-  std::string directory = makeTemporaryDirectory();
-  std::string path = writeTemporaryFile(directory, png);
-  int status = 0;
-  std::string said = run("pngcheck -q '" + path + "'", status);
-  std::filesystem::remove_all(directory);
-  return status == 0 ? std::string{} : (said.empty() ? "pngcheck failed" : said);
+  return pngcheckFaults(std::vector<std::string>{std::string(png)}, found)[0];
 }
 
-std::string inflateWithPython(std::string_view stream, bool& found) {
+std::vector<std::string> inflateWithPython(const std::vector<std::string>& streams, bool& found) {
+  std::vector<std::string> plains(streams.size());
   found = installed("python3");
-  if (!found) return {};
+  if (!found || streams.empty()) return plains;
   std::string directory = makeTemporaryDirectory();
-  std::string in = writeTemporaryFile(directory, stream, "stream");
-  std::string out = directory + "/plain";
+  std::string arguments;
+  for (std::size_t i = 0; i < streams.size(); ++i)
+    arguments += " '" + writeTemporaryFile(directory, streams[i], std::to_string(i).c_str()) + "'";
+  // Each stream's bytes to NAME.plain, or what zlib objected to to NAME.fault.
   int status = 0;
-  std::string said =
-      run("python3 -c 'import sys, zlib; open(sys.argv[2], \"wb\").write("
-          "zlib.decompress(open(sys.argv[1], \"rb\").read()))' '" +
-              in + "' '" + out + "'",
-          status);
-  std::string plain = "<fault> " + said;
-  if (status == 0) {
-    std::ifstream file(out, std::ios::binary);
-    plain.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::string said = run(
+      "python3 -c '\n"
+      "import sys, zlib\n"
+      "for name in sys.argv[1:]:\n"
+      "    try:\n"
+      "        open(name + \".plain\", \"wb\").write(zlib.decompress(open(name, \"rb\").read()))\n"
+      "    except zlib.error as fault:\n"
+      "        open(name + \".fault\", \"w\").write(str(fault))\n"
+      "'" + arguments,
+      status);
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    std::string name = directory + "/" + std::to_string(i);
+    std::ifstream plain(name + ".plain", std::ios::binary);
+    std::ifstream fault(name + ".fault");
+    if (plain) {
+      plains[i].assign(std::istreambuf_iterator<char>(plain), std::istreambuf_iterator<char>());
+    } else {
+      plains[i] = "<fault> " + (fault ? std::string(std::istreambuf_iterator<char>(fault),
+                                                    std::istreambuf_iterator<char>())
+                                      : said);
+    }
   }
   std::filesystem::remove_all(directory);
-  return plain;
+  return plains;
 }

@@ -36,15 +36,20 @@ struct ReadPng {
 };
 
 // The PNG file as read by Python's zlib and a reader of the chunks and row
-// filters written for the tests (tests/support/png_read.py).
+// filters written for the tests (tests/support/png_read.py); the files of a
+// list by one reader.
 ReadPng readPngWithPython(std::string_view png);
+std::vector<ReadPng> readPngsWithPython(const std::vector<std::string>& pngs);
 
-// The zlib stream as Python's zlib inflates it; "<fault> ..." when it cannot.
-// Sets `found` false when python3 is not installed.
-std::string inflateWithPython(std::string_view stream, bool& found);
+// Each zlib stream as Python's zlib inflates it, all by one reader;
+// "<fault> ..." for one it cannot. Sets `found` false when python3 is not
+// installed.
+std::vector<std::string> inflateWithPython(const std::vector<std::string>& streams, bool& found);
 
-// pngcheck's verdict on the file: empty when it finds no error. Sets
-// `found` false when pngcheck is not installed.
+// pngcheck's verdict on the file, or on each file of a list checked by one
+// pngcheck: empty when it finds no error. Sets `found` false when pngcheck is
+// not installed.
 std::string pngcheckFaults(std::string_view png, bool& found);
+std::vector<std::string> pngcheckFaults(const std::vector<std::string>& pngs, bool& found);
 
 #endif

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Reads a PNG file with Python's own zlib: checks the signature, every
+"""Reads PNG files with Python's own zlib: checks the signature, every
 chunk's CRC and the IHDR fields, inflates the image data, undoes the row
 filters, and writes each pixel's palette index to OUTPUT, one byte each.
-Prints "width height palette=RRGGBB,..." or the first fault found, and
-exits non-zero on a fault.
+Prints for each file, on a line of its own, "width height palette=RRGGBB,..."
+or "fault: " and the first fault found, and exits non-zero on a fault.
 
-    png_read.py FILE.png OUTPUT
+    png_read.py FILE.png OUTPUT [FILE.png OUTPUT ...]
 """
 import struct
 import sys
@@ -66,16 +66,19 @@ def read(data):
 
 
 def main():
-    try:
-        with open(sys.argv[1], "rb") as f:
-            width, height, colours, pixels = read(f.read())
-    except (ValueError, zlib.error, struct.error, IndexError) as fault:
-        print("fault: %s" % fault)
-        return 1
-    with open(sys.argv[2], "wb") as f:
-        f.write(pixels)
-    print("%d %d palette=%s" % (width, height, colours))
-    return 0
+    status = 0
+    for png, output in zip(sys.argv[1::2], sys.argv[2::2]):
+        try:
+            with open(png, "rb") as f:
+                width, height, colours, pixels = read(f.read())
+        except (ValueError, zlib.error, struct.error, IndexError) as fault:
+            print("fault: %s" % fault)
+            status = 1
+            continue
+        with open(output, "wb") as f:
+            f.write(pixels)
+        print("%d %d palette=%s" % (width, height, colours))
+    return status
 
 
 if __name__ == "__main__":
