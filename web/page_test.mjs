@@ -381,9 +381,13 @@ const shoot = async (engine, name) => {
 };
 
 // The full picture: frame, ticks and labels light blue, the data yellow.
+// The image is drawn after the text, later on a loaded machine: a picture is
+// taken again until it is as it should be, for at most this long, and so is
+// any other wait for the page.
+const patience = 30000;
+
 const checkFullPlot = async (engine, name, what, lastGeneration) => {
-  // The image is drawn after the text, later on a loaded machine: the
-  // picture is taken again until its frame is there, for at most 5 s.
+  // Taken again until its frame is there.
   let p, o, px, py, frame;
   for (const start = Date.now(); ;) {
     p = await shoot(engine, name);
@@ -394,7 +398,7 @@ const checkFullPlot = async (engine, name, what, lastGeneration) => {
             count(p, px(120), py(420), px(520), py(420), lightBlue) +
             count(p, px(530), py(30), px(530), py(410), lightBlue) +
             count(p, px(120), py(20), px(520), py(20), lightBlue);
-    if (frame >= 0.95 * (381 * 2 + 401 * 2) || Date.now() - start > 5000) break;
+    if (frame >= 0.95 * (381 * 2 + 401 * 2) || Date.now() - start > patience) break;
     await sleep(200);
   }
   check(frame >= 0.95 * (381 * 2 + 401 * 2), `${what}: the frame is light blue (${frame} of ${381 * 2 + 401 * 2} pixels)`);
@@ -410,14 +414,23 @@ const checkFullPlot = async (engine, name, what, lastGeneration) => {
 
 // The picture on the screen at `factor` times the program's own PNG, every
 // pixel of it a factor x factor square of its colour.
-const checkEnlarged = (shot, o, reference, factor, what) => {
+// Taken again until every pixel is right.
+const checkEnlarged = async (engine, name, reference, factor, what) => {
   const near = (a, b) => Math.abs(a[0] - b[0]) <= 8 && Math.abs(a[1] - b[1]) <= 8 && Math.abs(a[2] - b[2]) <= 8;
   let wrong = 0, first = '';
-  for (let y = 0; y < reference.height * factor; ++y)
-    for (let x = 0; x < reference.width * factor; ++x)
-      if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
-        if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
-      }
+  for (const start = Date.now(); ;) {
+    const shot = await shoot(engine, name);
+    const o = await engine.evaluate(inPage.origin);
+    wrong = 0;
+    first = '';
+    for (let y = 0; y < reference.height * factor; ++y)
+      for (let x = 0; x < reference.width * factor; ++x)
+        if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
+          if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
+        }
+    if (wrong === 0 || Date.now() - start > patience) break;
+    await sleep(200);
+  }
   check(wrong === 0, `${what}: each of the ${reference.width} x ${reference.height} pixels of the program's picture ` +
         `a ${factor} x ${factor} square of its colour, ${reference.width * factor} x ${reference.height * factor} in all; ` +
         `${wrong} pixels differ${first}`);
@@ -427,10 +440,8 @@ const checkEnlarged = (shot, o, reference, factor, what) => {
 // picture the program reduces for that size, its texts at their own size.
 const checkReducedPlot = async (engine, name, what, k) => {
   const fitted = await engine.evaluate(inPage.fittedSize);
-  const shot = await shoot(engine, name);
-  const o = await engine.evaluate(inPage.origin);
   check(fitted.width < 640, `${what}: the room for the plot is smaller than it, ${fitted.width} x ${fitted.height}`);
-  checkEnlarged(shot, o, decodePng(plotPngOf(k, fitted)), 1, `${what}: the plot reduced to ${fitted.width} x ${fitted.height}`);
+  await checkEnlarged(engine, name, decodePng(plotPngOf(k, fitted)), 1, `${what}: the plot reduced to ${fitted.width} x ${fitted.height}`);
 };
 
 // When the first prompt came, for the record (no check: a loaded machine is slower).
@@ -450,7 +461,7 @@ const downloads = async (engine) => {
     async save(selector, name, action = () => engine.click(selector)) {
       await action();
       const file = join(folder, name);
-      for (let i = 0; i < 200 && !existsSync(file); ++i) await sleep(25);
+      for (const start = Date.now(); !existsSync(file) && Date.now() - start < patience;) await sleep(25);
       await sleep(100);
       if (!check(existsSync(file), `${selector} saves ${name} (saved: ${readdirSync(folder).join(', ') || 'nothing'})`)) return null;
       return readFileSync(file);
@@ -545,7 +556,6 @@ const typedDialogue = async (engine, chromium) => {
       const waitsBefore = await engine.evaluate(inPage.waits);
       await engine.viewport(800, 420);
       await waitForProgram(engine, waitsBefore);
-      await sleep(300);  // the image is drawn after the text
       await checkReducedPlot(engine, `page-${engineName}-plot-resized.png`, 'after a resize', k + 1);
     }
     if (step && step.plot === 'end') {
@@ -684,7 +694,7 @@ const windowSizes = async (engine) => {
     if (size.factor > 0) {
       const fitted = await engine.evaluate(inPage.fittedSize);
       check(fitted.width === 640 * size.factor, `${what}: the room for the plot holds it at ${fitted.width} x ${fitted.height}`);
-      checkEnlarged(await shoot(engine, name), await engine.evaluate(inPage.origin), reference, size.factor, what);
+      await checkEnlarged(engine, name, reference, size.factor, what);
     } else {
       await checkReducedPlot(engine, name, what, 5);
     }
@@ -734,7 +744,7 @@ const keyboardControls = async (engine) => {
   for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
   check(await focused() === 'copy-link', 'Tab goes on to Copy link');
   await page.keyboard.press('Enter');
-  await waitFor(engine, () => document.getElementById('status').textContent !== '', null, 'the link copied', 5000).catch(() => {});
+  await waitFor(engine, () => document.getElementById('status').textContent !== '', null, 'the link copied', patience).catch(() => {});
   const copied = await page.evaluate(() => [document.getElementById('status').textContent, document.activeElement.id]);
   check(/^The link of the 4 lines typed so far is copied\.$|^The link: /.test(copied[0]) && copied[1] === 'copy-link',
         `Enter on Copy link copies the link, the keys stay on the control ("${copied[0]}")`);
@@ -742,12 +752,12 @@ const keyboardControls = async (engine) => {
   check(await focused() === 'full-screen', 'Tab goes on to Full screen');
   await page.keyboard.press('Enter');
   await waitFor(engine, () => Boolean(document.fullscreenElement) &&
-                document.getElementById('full-screen').textContent === 'Leave full screen', null, 'full screen', 5000).catch(() => {});
+                document.getElementById('full-screen').textContent === 'Leave full screen', null, 'full screen', patience).catch(() => {});
   const full = await page.evaluate(() => [Boolean(document.fullscreenElement), document.getElementById('full-screen').textContent]);
   check(full.join(' ') === 'true Leave full screen', `Enter on Full screen puts the page over the screen (${full.join(', ')})`);
   await page.keyboard.press('Enter');
   await waitFor(engine, () => !document.fullscreenElement &&
-                document.getElementById('full-screen').textContent === 'Full screen', null, 'full screen left', 5000).catch(() => {});
+                document.getElementById('full-screen').textContent === 'Full screen', null, 'full screen left', patience).catch(() => {});
   await page.keyboard.press('Tab');
   check(await focused() === 'xterm-helper-textarea', 'Tab goes on to the terminal');
   const waits = await engine.evaluate(inPage.waits);
