@@ -1,6 +1,6 @@
 // Every signal while the program shows a plot at a terminal: each that ends
 // it gives the terminal back first, each that does not leaves the plot
-// going. The few the program cannot catch are named in the README.
+// going. The few the program cannot catch are named in docs/platforms.md.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,7 +23,7 @@ enum class Outcome {
   EndsGivenBack,  // the terminal given back, then ended by the signal itself
   GoesOn,         // the plot goes on and closes as usual
   StopsAsItIs,    // cannot be caught: stopped with the plot shown, then continued
-  EndsAsItIs,     // cannot be caught (README): ended with the terminal as the plot had it
+  EndsAsItIs,     // cannot be caught (docs/platforms.md): ended with the terminal as the plot had it
 };
 
 struct SignalCase {
