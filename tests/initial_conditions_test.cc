@@ -1,13 +1,13 @@
 // The data line: run options, the reuse memory, the conditions, the derived
 // values and normalisation; and the run started and reported from them.
-#include "model/data_line.h"
+#include "driver/initial_conditions.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "driver/initial_conditions.h"
+#include "model/data_line.h"
 #include "model/fitness.h"
 #include "model/zygote_run.h"
 #include "support/console_capture.h"
@@ -16,14 +16,27 @@ namespace {
 
 DataLine frequencyLine(RunOption option, Real q, std::int32_t n, Real w0, Real w1, Real w2,
                        Real f) {
-  return {.entryMode = frequencyEntry, .runOption = option, .q = q, .N = n, .counts = {},
-          .W0 = w0, .W1 = w1, .W2 = w2, .F = f};
+  return {.entryMode = frequencyEntry,
+          .runOption = option,
+          .q = q,
+          .N = n,
+          .counts = {},
+          .W0 = w0,
+          .W1 = w1,
+          .W2 = w2,
+          .F = f};
 }
 
 DataLine countLine(RunOption option, GenotypeCounts counts, Real w0, Real w1, Real w2, Real f) {
-  return {.entryMode = countEntry, .runOption = option, .q = 0, .N = 0,
+  return {.entryMode = countEntry,
+          .runOption = option,
+          .q = 0,
+          .N = 0,
           .counts = counts,
-          .W0 = w0, .W1 = w1, .W2 = w2, .F = f};
+          .W0 = w0,
+          .W1 = w1,
+          .W2 = w2,
+          .F = f};
 }
 
 // Lines taken one after another, the memory and the death probabilities
@@ -52,6 +65,8 @@ TEST(DataLine, TheHighestConditionThatHoldsIsReported) {
   };
   const ReuseMemory empty{}, remembered{0.3f, 500, 0.1f}, badF{0.3f, 500, 1.5f};
   const DeathProbability start{};
+  // The menu's fitness -1, 1, 1, which the menu does not check.
+  const DeathProbability afterMenu{2, 0, 0};
   const Case cases[] = {
       {"accepted", empty, start, frequencyLine(0, 0.5f, 100, 1, 1, 1, 0), 0},
       {"N above 10000", empty, start, frequencyLine(0, 0.5f, 10001, 1, 1, 1, 0), 1},
@@ -64,8 +79,8 @@ TEST(DataLine, TheHighestConditionThatHoldsIsReported) {
        frequencyLine(0, 0.5f, 100, -1, -1, 0.5f, 0), 0},
       {"a zero fitness passes", empty, start, frequencyLine(0, 0.5f, 100, 0, 1, 1, 0), 0},
       {"N below 10", empty, start, frequencyLine(0, 0.5f, 9, 1, 1, 1, 0), 5},
-      {"q of 0 and N of 5: condition 5, not 2", empty, start,
-       frequencyLine(0, 0.0f, 5, 1, 1, 1, 0), 5},
+      {"q of 0 and N of 5: condition 5, not 2", empty, start, frequencyLine(0, 0.0f, 5, 1, 1, 1, 0),
+       5},
       {"and F of 1.5 on the same line", empty, start, frequencyLine(0, 0.0f, 5, 1, 1, 1, 1.5f), 7},
       {"F below 0", empty, start, frequencyLine(0, 0.5f, 100, 1, 1, 1, -0.1f), 7},
       {"F of 1 passes", empty, start, frequencyLine(0, 0.5f, 100, 1, 1, 1, 1), 0},
@@ -87,7 +102,7 @@ TEST(DataLine, TheHighestConditionThatHoldsIsReported) {
        frequencyLine(1, 0.0f, 0, -1, -1, -1, 7), 0},
       {"option 2 with a remembered F of 1.5", badF, start, frequencyLine(2, 0.5f, 100, 1, 1, 1, 0),
        7},
-      {"option 1 after the menu's fitness -1, 1, 1", remembered, {2, 0, 0},
+      {"option 1 after the menu's fitness -1, 1, 1", remembered, afterMenu,
        frequencyLine(1, 0.0f, 0, 1, 1, 1, 0), 4},
       {"counts adding up to 10001", empty, start, countLine(0, {5000, 5000, 1}, 1, 1, 1, 0), 1},
       {"counts adding up to 9", empty, start, countLine(0, {1, 4, 4}, 1, 1, 1, 0), 5},
@@ -219,7 +234,9 @@ TEST(NormaliseFitness, DividesByTheLargest) {
       {0.5f, 0.5f, 0.25f, {1, 1, 0.5f, {0, 0, 0.5f}}},
       {-1, -1, 0.5f, {-2, -2, 1, {3, 3, 0}}},
       {-1, -2, -4, {1, 2, 4, {0, -1, -3}}},  // the menu's values are not checked
-      {1, 0.9f, 0.8f,
+      {1,
+       0.9f,
+       0.8f,
        {1, 0.9f, 0.8f, {0, static_cast<Real>(1.0L - 0.9f), static_cast<Real>(1.0L - 0.8f)}}},
   };
   for (const Case& c : cases) {
@@ -303,8 +320,7 @@ TEST(TakeInitialConditions, TheRunStartsFromTheLineAndItsReportShowsIt) {
   EXPECT_NE(report.find("Initial conditions:     N = 10000"), std::string::npos) << report;
   EXPECT_NE(report.find("     .8000   .2000   .7200   .1600   .1200\r\n"), std::string::npos)
       << report;
-  EXPECT_NE(report.find("       W =         .5000  1.0000   .2500   .5000\r\n"),
-            std::string::npos)
+  EXPECT_NE(report.find("       W =         .5000  1.0000   .2500   .5000\r\n"), std::string::npos)
       << report;
 }
 

@@ -8,9 +8,9 @@ void writeReport(Console& console, const InitialConditions& start) {
   const RunParameters& run = start.run;
   FieldValue heading[] = {integerValue(run.N)};
   writeMessage(console, message::initialHeading, heading);
-  FieldValue table[] = {realValue(start.p),   realValue(run.q),       realValue(start.fAA),
-                        realValue(start.fAB), realValue(start.fBB),   realValue(run.W0),
-                        realValue(run.W1),    realValue(run.W2),      realValue(run.F)};
+  FieldValue table[] = {realValue(start.p),   realValue(run.q),     realValue(start.fAA),
+                        realValue(start.fAB), realValue(start.fBB), realValue(run.W0),
+                        realValue(run.W1),    realValue(run.W2),    realValue(run.F)};
   writeMessage(console, message::initialTable, table);
 }
 

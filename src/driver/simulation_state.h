@@ -17,8 +17,8 @@ struct Dialogue {
   std::int32_t answer;
   std::int32_t generation;  // being computed; 1 for the first of every run
 
-  DataLine line;       // the last data line, as typed
-  ReuseMemory reuse;   // carries over from run to run
+  DataLine line;      // the last data line, as typed
+  ReuseMemory reuse;  // carries over from run to run
 
   std::int32_t finalGeneration;  // `generation` when the generation loop ended
   std::int32_t trajectoryCount;  // the entries a silent run lists at its end
