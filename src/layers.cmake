@@ -40,12 +40,15 @@ set(VARNIX_SOURCES_console
   console/console.cc
   console/numbers.cc)
 
-# The population: the random generator, the generation step, the histories.
+# The data line and the initial conditions it gives, the population: the
+# random generator, the generation step, the histories.
 set(VARNIX_SOURCES_model
+  model/data_line.cc
   model/fitness.cc
   model/generation.cc
   model/generator.cc
   model/history.cc
+  model/processor_features.cc
   model/zygote_blocks.cc
   model/zygote_run.cc)
 # The vector kernels, each built for its own processor only
