@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "display/kitty_graphics.h"
-#include "display/sequences.h"
+#include "escapes/sequences.h"
 #include "host/streams.h"
 #include "picture/cell_picture.h"
 #include "picture/png_encoder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/sequences.h"
+#include "escapes/sequences.h"
 #include "display/terminal_answers.h"
 #include "host/streams.h"
 #include "host/terminal.h"
@@ -150,8 +150,8 @@ bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput&
   const TerminalModes quiet = pictureModes(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
-  if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
-    answers = askTerminal(shown, dialogue.inputFd, quiet);
+  if (dialogue.inputIsTerminal && sameTerminal(dialogue.input.fd, fd)) {
+    answers = askTerminal(shown, dialogue.input.fd, quiet);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
     if (!typed.empty() || endOfInput) returnTypedInput(dialogue, typed, endOfInput);
@@ -208,5 +208,5 @@ bool takeRedrawRequest(TerminalDisplay& display, ConsoleOutput& shown) {
 }
 
 bool awaitInputOrRedraw(Console& console) {
-  return inputWaiting(console) || awaitInputOrNotice(console.inputFd);
+  return inputWaiting(console) || awaitInputOrNotice(console.input.fd);
 }

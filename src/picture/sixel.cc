@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "escapes/sequences.h"
+
 namespace {
 
 constexpr unsigned colours = 16;  // the palette's registers
@@ -34,7 +36,8 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
                         int factor) {
   factor = std::max(factor, 1);
   const int width = picture.width * factor, height = picture.height * factor;
-  std::string out = "\033P9;1;0q\"1;1;";  // 1:1 pixels; raster attributes give the size
+  std::string out(sequence::sixelIntroducer);
+  out += "\"1;1;";  // raster attributes: 1:1 pixels, then the size
   appendNumber(out, width);
   out += ';';
   appendNumber(out, height);
@@ -86,6 +89,6 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
       std::fill(row, row + end, std::uint8_t{0});
     }
   }
-  out += "\033\\";
+  out += sequence::sixelTerminator;
   return out;
 }

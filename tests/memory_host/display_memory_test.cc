@@ -93,7 +93,8 @@ TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
     EXPECT_EQ(host.output[1].substr(0, terminalQuestions.size()), terminalQuestions);
     EXPECT_EQ(host.modeLog, (std::vector<std::string>{"byte by byte, no echo", "line input, no echo"}));
     EXPECT_TRUE(host.held);
-    std::string typed(console->input + console->inputStart, console->inputEnd - console->inputStart);
+    const InputStream& input = console->input;
+    std::string typed(input.bytes + input.start, input.end - input.start);
     EXPECT_EQ(typed, c.typed);
     giveTerminalBack(display, taken, console->out);
     EXPECT_FALSE(host.held);
