@@ -50,7 +50,8 @@ bool takeShownTerminal(ScreenDisplay& display) {
   if (display.console == nullptr || display.shownOn != nullptr) return true;
   display.shownOn = terminalConsole(display);
   if (display.shownOn != nullptr &&
-      takeTerminal(display.terminal, display.taken, *display.shownOn, *display.console))
+      takeTerminal(display.terminal, display.taken, *display.shownOn, *display.console,
+                   display.answerWaitMs))
     return true;
   closeShownOn(display);
   return false;
