@@ -1,4 +1,7 @@
-// The console: one writer for every message, one reader for every input line.
+// The console: one writer for every message (console/writer.cc), the input
+// as a stream of bytes (console/input_stream.h), one reader for every input
+// line and its fields (console/field_reader.cc), and the program's end with
+// the stop or the run-time error report (console/console.cc).
 #ifndef VARNIX_CONSOLE_CONSOLE_H
 #define VARNIX_CONSOLE_CONSOLE_H
 
@@ -35,6 +38,7 @@ struct ConsoleOutput {
   bool outputBroken;  // a write was refused; nothing more goes to the output
 };
 
+// The dialogue's side: its input, whether that is the terminal, its output.
 struct Console {
   InputStream input;
   bool inputIsTerminal;

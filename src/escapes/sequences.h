@@ -65,8 +65,9 @@ inline constexpr std::string_view showCursor = "\033[?25h";
 // at the start of the page's first line.
 inline constexpr std::string_view newPage = "\r\n\f\b \r";
 
-// A sixel picture: a device control string of square pixels (9), the
-// pixels of colour 0 painted too (1), the grid the terminal's own (0).
+// A sixel picture: a device control string of square pixels (9) in which
+// a position that no sixel sets keeps what it shows (1); the picture's data
+// (its size, palette and bands) follows, then the terminator.
 inline constexpr std::string_view sixelIntroducer = "\033P9;1;0q";
 inline constexpr std::string_view sixelTerminator = stringTerminator;
 
