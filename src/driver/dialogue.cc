@@ -6,6 +6,7 @@
 #include "driver/font_search.h"
 #include "driver/initial_conditions.h"
 #include "driver/plot_window.h"
+#include "driver/run_hand_over.h"
 #include "model/fitness.h"
 #include "model/generation.h"
 #include "model/history.h"
@@ -201,6 +202,7 @@ void runDialogue(SimulationState& state, GenerationStep step) {
   for (;;) {  // the seed prompt: the start-over point
     if (!readRunLines(state)) continue;
     if (!takeInitialConditions(state)) continue;
+    keepRunStart(state);
     std::int32_t answer = readAnswer(state);
     if (answer == exitAtFirstPrompt) return;
     if (answer == startOver) continue;
@@ -208,6 +210,9 @@ void runDialogue(SimulationState& state, GenerationStep step) {
       writeMessage(state.console, message::columnHeader);
     RunEnd end = runGenerations(state, step);
     if (end == RunEnd::Exit) return;
-    if (end == RunEnd::Finished) finishRun(state);
+    if (end == RunEnd::Finished) {
+      handOverRun(state);
+      finishRun(state);
+    }
   }
 }

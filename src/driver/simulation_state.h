@@ -7,6 +7,7 @@
 #include "base/real.h"
 #include "console/console.h"
 #include "display/screen_display.h"
+#include "driver/run_hand_over.h"
 #include "graphics/screen.h"
 #include "model/population.h"
 
@@ -51,6 +52,7 @@ struct SimulationState {
   ScreenDisplay display;  // where the screen is shown: the console's terminal
   Population population;
   Dialogue dialogue;
+  RunHandOver handOver;  // the run's start, kept for its end
 };
 
 #endif
