@@ -238,6 +238,21 @@ TEST(RunsPictureDrawing, TheLongAxisItsTicksAndARunOfOneGeneration) {
   EXPECT_EQ(d.at(110, 20), runsGroupColours[1]);
 }
 
+TEST(RunsPictureDrawing, ALegendTooWideForTheFrameTakesTwoRows) {
+  const std::vector<Real> values(10, 0.5f);
+  const PictureRun runs[] = {{0.5f, values, 0}};
+  const PictureGroup groups[] = {
+      {0.5f, {}, "q .5000 N 100: 1000 runs, 494 fixed, 501 lost, 5 segregating"}};
+  Drawn d;
+  drawRunsPicture(*d.screen, {runs, groups});
+  const PlacedText* name = d.text("q .5000 N 100:");
+  const PlacedText* tally = d.text("1000 runs, 494 fixed, 501 lost, 5 segregating");
+  ASSERT_TRUE(name != nullptr && tally != nullptr);
+  EXPECT_EQ(tally->x, name->x);
+  EXPECT_EQ(tally->y, name->y + 20);  // the font's 18 pixels and 2 between
+  EXPECT_TRUE(tally->x > 115 && tally->x + tally->width < 525);
+}
+
 TEST(RunsPictureDrawing, SixGroupsEachInItsColourAndNoSeventh) {
   std::vector<std::vector<Real>> values;
   for (int k = 0; k < 7; ++k) values.emplace_back(10, 0.125f * static_cast<Real>(k + 1));
@@ -262,6 +277,9 @@ TEST(RunsPictureDrawing, SixGroupsEachInItsColourAndNoSeventh) {
       EXPECT_EQ(legend, nullptr);
     }
   }
+  // Every text of the legend inside the frame, clear of the ticks.
+  for (const PlacedText& p : d.screen->texts)
+    if (p.text.starts_with('g')) EXPECT_TRUE(p.x > 115 && p.x + p.width < 525) << p.text;
   // Six colours of the palette, none the frame's, none black, all different.
   std::vector<std::int32_t> colours(runsGroupColours.begin(), runsGroupColours.end());
   std::sort(colours.begin(), colours.end());

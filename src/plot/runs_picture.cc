@@ -81,6 +81,31 @@ std::int32_t textWidth(const GraphicsScreen& screen, std::string_view text) {
   return width;
 }
 
+// A legend's rows: its text, or where that is wider than the frame holds,
+// what comes before ": " and, below it, the rest.
+struct LegendRow {
+  std::string_view text;
+  std::int32_t colour;
+};
+
+std::int32_t legendRows(const GraphicsScreen& screen, std::span<const PictureGroup> groups,
+                        std::int32_t most, LegendRow (&rows)[2 * runsPictureGroups + 1]) {
+  std::int32_t n = 0;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::string_view text = groups[k].legend;
+    const std::size_t cut = text.find(": ");
+    const std::int32_t colour = runsGroupColours[k];
+    if (textWidth(screen, text) <= most || cut == std::string_view::npos) {
+      rows[n++] = {text, colour};
+    } else {
+      rows[n++] = {text.substr(0, cut + 1), colour};
+      rows[n++] = {text.substr(cut + 2), colour};
+    }
+  }
+  rows[n++] = {dashedLegend, plotLayout.frameColour};
+  return n;
+}
+
 // The legend inside the frame, right-aligned and centred on its height, on
 // a black box: each group's text in its colour, then what the dashes are.
 void drawLegend(GraphicsScreen& screen, std::span<const PictureGroup> groups) {
@@ -88,30 +113,28 @@ void drawLegend(GraphicsScreen& screen, std::span<const PictureGroup> groups) {
   const PlotLayout& l = plotLayout;
   const std::int32_t rowHeight =
       screen.fonts[static_cast<std::size_t>(screen.font)].pixelHeight + legendRowGap;
-  std::int32_t width = textWidth(screen, dashedLegend);
-  for (const PictureGroup& group : groups) {
-    const std::int32_t w = textWidth(screen, group.legend);
+  const std::int32_t right = l.areaRight - l.tickHalfLength - 1;
+  const std::int32_t most = right - (l.areaLeft + l.tickHalfLength + 1) - 2 * legendPadding;
+  LegendRow rows[2 * runsPictureGroups + 1];
+  const std::int32_t n = legendRows(screen, groups, most, rows);
+  std::int32_t width = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t w = textWidth(screen, rows[k].text);
     if (w > width) width = w;
   }
-  const auto rows = static_cast<std::int32_t>(groups.size()) + 1;
-  const std::int32_t right = l.areaRight - l.tickHalfLength - 1;
   const std::int32_t left = right - width - 2 * legendPadding;
-  const std::int32_t top = (l.areaTop + l.areaBottom) / 2 - (rows * rowHeight) / 2 - legendPadding;
-  const std::int32_t bottom = top + rows * rowHeight + 2 * legendPadding;
+  const std::int32_t top = (l.areaTop + l.areaBottom) / 2 - (n * rowHeight) / 2 - legendPadding;
+  const std::int32_t bottom = top + n * rowHeight + 2 * legendPadding;
   setColour(screen, 0);
   for (std::int32_t y = top; y <= bottom; ++y) {
     moveTo(screen, narrow(left), narrow(y));
     lineTo(screen, narrow(right), narrow(y));
   }
-  std::int32_t y = top + legendPadding;
-  for (std::size_t k = 0; k < groups.size(); ++k, y += rowHeight) {
-    setColour(screen, narrow(runsGroupColours[k]));
-    moveTo(screen, narrow(left + legendPadding), narrow(y));
-    outputText(screen, groups[k].legend);
+  for (std::int32_t k = 0; k < n; ++k) {
+    setColour(screen, narrow(rows[k].colour));
+    moveTo(screen, narrow(left + legendPadding), narrow(top + legendPadding + k * rowHeight));
+    outputText(screen, rows[k].text);
   }
-  setColour(screen, narrow(l.frameColour));
-  moveTo(screen, narrow(left + legendPadding), narrow(y));
-  outputText(screen, dashedLegend);
 }
 
 }  // namespace
