@@ -311,14 +311,16 @@
     },
     environment: () => ({ term: 'xterm-256color', utf8: true }),
     programPath: () => '/varnix/varnix',
-    takePlot(png, values) {
-      lastPlot = { png, values: Array.from(values), seed: seedLine };
-      showPlotText(lastPlot.values, runEnd);
-      saveButtons.picture.disabled = saveButtons.data.disabled = false;
-      document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
-    },
+    // While repeats are typed no plot is shown, and none is taken.
+    get takePlot() { return runs.hides() ? undefined : takePlot; },
     takeRun: (run) => runs.takeRun(run),
   };
+  function takePlot(png, values) {
+    lastPlot = { png, values: Array.from(values), seed: seedLine };
+    showPlotText(lastPlot.values, runEnd);
+    saveButtons.picture.disabled = saveButtons.data.disabled = false;
+    document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
+  }
 
   const finish = (text) => {
     if (!running) return;

@@ -310,7 +310,11 @@ window.VarnixRuns = (() => {
     repeatCount.min = 1;
     repeatCount.max = mostRepeats;
     repeatButton.addEventListener('click', (e) => { repeat(repeatCount.value); if (e.detail > 0) page.focus(); });
-    stopButton.addEventListener('click', stop);
+    stopButton.addEventListener('click', (e) => {
+      stop();
+      // How long the click waited for the page, for the record.
+      document.body.dataset.stopDelay = (performance.now() - e.timeStamp).toFixed(1);
+    });
     runsButton.addEventListener('click', () => show(view.hidden));
     $('runs-save-picture').addEventListener('click', savePicture);
     $('runs-save-data').addEventListener('click', saveData);
@@ -399,7 +403,6 @@ window.VarnixRuns = (() => {
         stop,
         show,
         batching: () => batch !== null,
-        debug: () => ({ accepted, pending, lastSeed, recent }),
       },
     };
   }
