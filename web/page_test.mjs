@@ -915,6 +915,8 @@ const twoGroups = async (engine) => {
     if (!twoGroupPicture) twoGroupPicture = runsPngOf(typed);
     check(runs.length === 40 && png.equals(twoGroupPicture),
           `at ${width} x ${height}: a two-group #lines=...&repeat=20 link gives 40 runs and the picture of tools/runs_png, the same in every engine`);
+    const link = await engine.evaluate(() => window.varnixPage.link());
+    check(link === twoGroupLink(), `at ${width} x ${height}: Copy link gives the link back, its lines and repeats (${link.split('#')[1]})`);
     await shoot(engine, `page-${engineName}-runs-${width}x${height}.png`);
     const view = await engine.evaluate(inPage.screen);
     check(view.columns >= 80 && view.wrapped === 0, `at ${width} x ${height} beside the runs view the terminal is ${view.columns} columns wide`);

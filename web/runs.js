@@ -310,6 +310,7 @@ window.VarnixRuns = (() => {
     repeatCount.min = 1;
     repeatCount.max = mostRepeats;
     repeatButton.addEventListener('click', (e) => { repeat(repeatCount.value); if (e.detail > 0) page.focus(); });
+    repeatCount.addEventListener('keydown', (e) => { if (e.key === 'Enter') repeat(repeatCount.value); });
     stopButton.addEventListener('click', (e) => {
       stop();
       // How long the click waited for the page, for the record.
