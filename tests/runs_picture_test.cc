@@ -64,11 +64,9 @@ TEST(EndedRuns, EachRunThatEndsIsHandedOverWithItsValuesAndLine) {
   const std::string lost = "0.5000 0010 1.0000 1.0000 1.0000 0.0000";
   const std::string extinct = "0.5000 0010 0.5000 1.0000 1.0000 0.0000";
   const std::string silent = "3.5000 9999 1.0000 1.0000 1.0000 0.0000";
-  const WatchedDialogue d = runWatched({"0000000", lost, "", "", "",
-                                        "0000000", extinct, "",
+  const WatchedDialogue d = runWatched({"0000000", lost, "", "", "", "0000000", extinct, "",
                                         "0290196", "0.5000 0100 0.5000 0.5000 0.5000 0.5000", "1",
-                                        "0290196", silent, "",
-                                        "0290196", lost, "-1"});
+                                        "0290196", silent, "", "0290196", lost, "-1"});
   const std::vector<KeptRun>& runs = d.watched.runs;
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(d.watched.lines, (std::vector<std::string>{lost, extinct, silent}));
@@ -137,8 +135,8 @@ TEST(RunsPictureAxis, TheSmallestStepWithAtMostTenIntervals) {
   struct Case {
     std::int32_t generations, step, end;
   };
-  const Case cases[] = {{0, 10, 10},    {1, 10, 10},     {60, 10, 60},    {61, 10, 70},
-                        {100, 10, 100}, {101, 20, 120},  {200, 20, 200},  {201, 50, 250},
+  const Case cases[] = {{0, 10, 10},    {1, 10, 10},     {60, 10, 60},      {61, 10, 70},
+                        {100, 10, 100}, {101, 20, 120},  {200, 20, 200},    {201, 50, 250},
                         {500, 50, 500}, {501, 100, 600}, {1000, 100, 1000}, {1200, 100, 1000}};
   for (Case c : cases) {
     const GenerationAxis axis = generationAxis(c.generations);
@@ -177,7 +175,8 @@ TEST(RunsPictureDrawing, FrameTicksAndLabelsAsThePlotsOnSixtyGenerations) {
   Drawn runsPicture;
   drawRunsPicture(*runsPicture.screen, {runs, groups});
   Drawn plot;
-  plotFrequency(*plot.screen, std::span<const Real, 60>(half.data(), 60), 0);  // frame and axes only
+  plotFrequency(*plot.screen, std::span<const Real, 60>(half.data(), 60),
+                0);  // frame and axes only
 
   int differ = 0;
   for (int y = 0; y < screenHeight; ++y)
@@ -189,7 +188,8 @@ TEST(RunsPictureDrawing, FrameTicksAndLabelsAsThePlotsOnSixtyGenerations) {
     for (int x : {110, 111, 115, 116, 529, 530})
       if (y != 220) EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
   for (int x = 110; x <= 530; ++x)
-    for (int y : {20, 21, 415, 419, 420}) EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
+    for (int y : {20, 21, 415, 419, 420})
+      EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
   // Every text of the plot, where the plot has it, in its colour; then the legend.
   ASSERT_EQ(plot.screen->texts.size(), 2u + 7u + 11u);
   for (const PlacedText& p : plot.screen->texts) {

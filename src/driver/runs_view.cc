@@ -29,7 +29,14 @@ std::string count(std::int32_t n, const char* what) {
 }  // namespace
 
 KeptRun keptRunOf(const EndedRun& run) {
-  return {run.outcome, run.lastGeneration, run.q,  run.N, run.W0, run.W1, run.W2, run.F,
+  return {run.outcome,
+          run.lastGeneration,
+          run.q,
+          run.N,
+          run.W0,
+          run.W1,
+          run.W2,
+          run.F,
           std::vector<Real>(run.values.begin(), run.values.end())};
 }
 
@@ -50,10 +57,18 @@ RunsTally tallyOf(std::span<const KeptRun> runs, const RunGroups& groups, std::i
     if (groups.groupOfRun[k] != group) continue;
     ++tally.runs;
     switch (runs[k].outcome) {
-      case EndedRunOutcome::Fixation: ++tally.fixed; break;
-      case EndedRunOutcome::Loss: ++tally.lost; break;
-      case EndedRunOutcome::Extinction: ++tally.extinct; break;
-      case EndedRunOutcome::LimitReached: ++tally.segregating; break;
+      case EndedRunOutcome::Fixation:
+        ++tally.fixed;
+        break;
+      case EndedRunOutcome::Loss:
+        ++tally.lost;
+        break;
+      case EndedRunOutcome::Extinction:
+        ++tally.extinct;
+        break;
+      case EndedRunOutcome::LimitReached:
+        ++tally.segregating;
+        break;
     }
   }
   return tally;
@@ -74,7 +89,9 @@ std::vector<std::string> legendTexts(std::span<const KeptRun> runs, const RunGro
   for (std::size_t g = 0; g < groups.firstRun.size(); ++g) {
     const KeptRun& run = runs[groups.firstRun[g]];
     std::string text;
-    const auto part = [&text](const std::string& more) { text += (text.empty() ? "" : " ") + more; };
+    const auto part = [&text](const std::string& more) {
+      text += (text.empty() ? "" : " ") + more;
+    };
     if (q) part("q " + fixed(run.q));
     if (N) part("N " + std::to_string(run.N));
     if (F) part("F " + fixed(run.F));

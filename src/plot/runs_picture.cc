@@ -170,8 +170,8 @@ void drawRunsPicture(GraphicsScreen& screen, const RunsPicture& picture) {
     setColour(screen, narrow(runsGroupColours[static_cast<std::size_t>(run.group)]));
     drawRun(screen, axis, run);
   }
-  const std::span<const PictureGroup> shown =
-      picture.groups.first(static_cast<std::size_t>(groups < runsPictureGroups ? groups : runsPictureGroups));
+  const std::span<const PictureGroup> shown = picture.groups.first(
+      static_cast<std::size_t>(groups < runsPictureGroups ? groups : runsPictureGroups));
   for (std::size_t k = 0; k < shown.size(); ++k)
     drawDashed(screen, axis, shown[k], runsGroupColours[k]);
   drawLegend(screen, shown);

@@ -16,7 +16,7 @@
 inline constexpr std::int32_t runsPictureGroups = 6;
 // The groups' colours in the default palette, the plot's data colour first.
 inline constexpr std::array<std::int32_t, runsPictureGroups> runsGroupColours = {14, 10, 12,
-                                                                                  11, 13, 15};
+                                                                                 11, 13, 15};
 inline constexpr std::int32_t longestRunShown = 1000;
 
 // One run: f[B] of the gene pool it started from (generation 0) and after
