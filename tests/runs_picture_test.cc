@@ -186,7 +186,9 @@ TEST(RunsPictureDrawing, FrameTicksAndLabelsAsThePlotsOnSixtyGenerations) {
   // The frame's sides and the ticks across them, but where the run meets them at y 220.
   for (int y = 20; y <= 420; ++y)
     for (int x : {110, 111, 115, 116, 529, 530})
-      if (y != 220) EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
+      if (y != 220) {
+        EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
+      }
   for (int x = 110; x <= 530; ++x)
     for (int y : {20, 21, 415, 419, 420})
       EXPECT_EQ(runsPicture.at(x, y), plot.at(x, y)) << x << ',' << y;
@@ -279,7 +281,9 @@ TEST(RunsPictureDrawing, SixGroupsEachInItsColourAndNoSeventh) {
   }
   // Every text of the legend inside the frame, clear of the ticks.
   for (const PlacedText& p : d.screen->texts)
-    if (p.text.starts_with('g')) EXPECT_TRUE(p.x > 115 && p.x + p.width < 525) << p.text;
+    if (p.text.starts_with('g')) {
+      EXPECT_TRUE(p.x > 115 && p.x + p.width < 525) << p.text;
+    }
   // Six colours of the palette, none the frame's, none black, all different.
   std::vector<std::int32_t> colours(runsGroupColours.begin(), runsGroupColours.end());
   std::sort(colours.begin(), colours.end());
