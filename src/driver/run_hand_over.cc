@@ -6,13 +6,6 @@ void keepRunStart(SimulationState& state) {
   RunHandOver& kept = state.handOver;
   const std::string_view line = lineJustRead(state.console);
   kept.dataLineLength = line.copy(kept.dataLine, sizeof kept.dataLine);
-  const RunParameters& run = state.population.run;
-  kept.q = run.q;
-  kept.N = run.N;
-  kept.W0 = run.W0;
-  kept.W1 = run.W1;
-  kept.W2 = run.W2;
-  kept.F = run.F;
 }
 
 namespace {
@@ -45,14 +38,15 @@ void handOverRun(SimulationState& state) {
   std::int32_t recorded = outcome == EndedRunOutcome::Extinction ? last - 1 : last;
   if (recorded < 0) recorded = 0;
   if (recorded > trajectoryLength) recorded = trajectoryLength;
+  const RunParameters& start = state.start.run;
   const EndedRun run{outcome,
                      last,
-                     kept.q,
-                     kept.N,
-                     kept.W0,
-                     kept.W1,
-                     kept.W2,
-                     kept.F,
+                     start.q,
+                     start.N,
+                     start.W0,
+                     start.W1,
+                     start.W2,
+                     start.F,
                      {kept.dataLine, kept.dataLineLength},
                      {population.trajectory.data(), static_cast<std::size_t>(recorded)}};
   if (takesEndedRuns()) handOverEndedRun(run);
