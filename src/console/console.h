@@ -97,6 +97,11 @@ inline void returnTypedInput(Console& console, std::string_view bytes, bool endO
 
 bool bothTerminal(const Console& console);
 
+// The first characters (up to lineCapacity) of the line readLine read last.
+inline std::string_view lineJustRead(const Console& console) {
+  return {console.line, console.lineLength};
+}
+
 // Ends the line of the last record when it is still open, so that what
 // follows starts on a line of its own.
 void endOpenLine(ConsoleOutput& output);
