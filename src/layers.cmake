@@ -14,17 +14,18 @@
 # VARNIX_USES_ and VARNIX_SOURCES_ lists, and into the VARNIX_USES_ of each
 # layer that uses it. The host's files are not listed: each platform's are
 # host/<platform>_*.cc, as varnix_choose_sources finds them.
-set(VARNIX_LAYERS base host console model graphics picture display plot driver)
+set(VARNIX_LAYERS base host escapes console model graphics picture display plot driver)
 
 set(VARNIX_USES_base)
 set(VARNIX_USES_host base)
-set(VARNIX_USES_console host base)
+set(VARNIX_USES_escapes base)
+set(VARNIX_USES_console host escapes base)
 set(VARNIX_USES_model base)
 set(VARNIX_USES_graphics base)
-set(VARNIX_USES_picture graphics base)
-set(VARNIX_USES_display picture graphics console host base)
+set(VARNIX_USES_picture graphics escapes base)
+set(VARNIX_USES_display picture graphics console host escapes base)
 set(VARNIX_USES_plot graphics base)
-set(VARNIX_USES_driver plot display picture graphics model console host base)
+set(VARNIX_USES_driver plot display picture graphics model console host escapes base)
 
 # Real and the arithmetic of real expressions.
 set(VARNIX_SOURCES_base
@@ -35,15 +36,26 @@ set(VARNIX_SOURCES_base
 # varnix_choose_sources: host/<platform>_*.cc.
 set(VARNIX_SOURCES_host)
 
-# Every message and input line: layouts, the writer, the reader, numbers.
+# The terminal's bytes: every sequence written to it, in one table, and the
+# one reader of what it sends. It knows no stream and no terminal.
+set(VARNIX_SOURCES_escapes
+  escapes/sequences.cc
+  escapes/terminal_input.cc)
+
+# Every message and input line: layouts, the writer, the input stream, the
+# field reader, numbers, and the program's end.
 set(VARNIX_SOURCES_console
   console/console.cc
-  console/numbers.cc)
+  console/field_reader.cc
+  console/input_stream.cc
+  console/numbers.cc
+  console/writer.cc)
 
 # The data line and the initial conditions it gives, the population: the
 # random generator, the generation step, the histories.
 set(VARNIX_SOURCES_model
   model/data_line.cc
+  model/expected_trajectory.cc
   model/fitness.cc
   model/generation.cc
   model/generator.cc
@@ -93,7 +105,8 @@ set(VARNIX_SOURCES_display
 # The frequency plot drawn on the screen: layout, frame, axes, data.
 set(VARNIX_SOURCES_plot
   plot/plot.cc
-  plot/plot_frame.cc)
+  plot/plot_frame.cc
+  plot/runs_picture.cc)
 
 # The dialogue, the plot's font file and its window, and the one
 # program-wide record.
@@ -101,7 +114,9 @@ set(VARNIX_SOURCES_driver
   driver/dialogue.cc
   driver/font_search.cc
   driver/initial_conditions.cc
-  driver/plot_window.cc)
+  driver/plot_window.cc
+  driver/run_hand_over.cc
+  driver/runs_view.cc)
 
 # Beside the layers: the program's life inside another program (a test, a
 # benchmark, a tool), and the program's own main.
@@ -109,6 +124,10 @@ set(VARNIX_SOURCES_in_process
   driver/in_process.cc)
 set(VARNIX_SOURCES_main
   driver/main.cc)
+# The page's program also exports the runs picture, which the page asks of
+# an instance that runs no dialogue.
+set(VARNIX_SOURCES_main_web
+  driver/runs_export.cc)
 
 set(VARNIX_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR})
 
