@@ -213,26 +213,29 @@ char asciiForDots(int bits, DotJoins joins) {
 
 namespace {
 
-// The picture with the screen shared out along each axis evenly, or split
-// off for the labels as `bands` tell.
+// How the screen is shared out among the cells along each axis: evenly, or
+// split off for the labels as their bands tell.
+struct CellLayout {
+  bool splitAcross, splitDown;
+};
+
 CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, CellGlyphs glyphs,
-                        int markColour, const std::vector<RankedText>& order,
-                        const LabelBands& bands, bool splitAcross, bool splitDown, TextFit& fit) {
+                        int markColour, const LabelBands& bands, CellLayout layout, LabelFit& fit) {
   CellPicture picture{
       columns, rows, {}, evenAxis(screenWidth, columns * 2), evenAxis(screenHeight, rows * 4),
       false};
-  if (splitAcross)
+  if (layout.splitAcross)
     picture.across = splitAxis(screenWidth, columns * 2, bands.columnRight, bands.columnLength * 2);
-  if (splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
+  if (layout.splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
   drawDots(picture, screen, glyphs, markColour);
-  fit = placeTexts(picture, screen.texts, order);
+  fit = placeCellTexts(picture, screen.texts);
   // The lines in ASCII once the texts have their places beside the dots.
   if (glyphs == CellGlyphs::Ascii)
     drawAsciiLines(
         picture, LineDots{reducePicture(screen, picture.across, picture.down, false), markColour});
-  picture.fits = fit.rowEnds && fit.columnEnds;
+  picture.fits = fit.ends();
   return picture;
 }
 
@@ -243,19 +246,19 @@ CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int ro
   const bool frameFits = columns >= minCellColumns && rows >= minCellRows;
   columns = std::clamp(columns, 1, maxCellColumns);
   rows = std::clamp(rows, 1, maxCellRows);
-  const std::vector<RankedText> order = textsByImportance(screen.texts);
-  const LabelBands bands = labelBands(screen.texts, order);
+  const LabelBands bands = labelBands(screen.texts);
   const bool canSplitAcross = bands.columnRight > 0 && columns > bands.columnLength;
   const bool canSplitDown = bands.rowTop > 0 && rows > 1;
-  TextFit fit{};
-  CellPicture picture =
-      composeOnce(screen, columns, rows, glyphs, markColour, order, bands, false, false, fit);
+  auto compose = [&](CellLayout layout, LabelFit& fit) {
+    return composeOnce(screen, columns, rows, glyphs, markColour, bands, layout, fit);
+  };
+  LabelFit fit{};
+  CellPicture picture = compose({false, false}, fit);
   if (!picture.fits && frameFits) {  // split off what the even share loses, then both
-    bool across = !fit.columnEnds && canSplitAcross, down = !fit.rowEnds && canSplitDown;
-    if (across || down)
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, across, down, fit);
-    if (!picture.fits && (canSplitAcross && canSplitDown) && !(across && down))
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, true, true, fit);
+    const CellLayout lost{!fit.columnEnds && canSplitAcross, !fit.rowEnds && canSplitDown};
+    if (lost.splitAcross || lost.splitDown) picture = compose(lost, fit);
+    if (!picture.fits && canSplitAcross && canSplitDown && !(lost.splitAcross && lost.splitDown))
+      picture = compose({true, true}, fit);
   }
   picture.fits = picture.fits && frameFits;
   return picture;

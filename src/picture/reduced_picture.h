@@ -69,9 +69,10 @@ IndexedPicture enlargePicture(const IndexedPicture& picture, int factor);
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
                              const PictureAxis& down, bool withText);
 
-// The colour most pixels of a block have, by their counts per colour index:
-// colour 0 (nothing drawn) counts only where no other colour is; ties go to
-// the higher index.
-std::uint8_t majorityColour(const std::array<int, 16>& count);
+// The colour most pixels of a block have, by their counts per colour index
+// (of the colours whose bits `seen` sets, where the caller knows that the
+// others count none): colour 0 (nothing drawn) counts only where no other
+// colour is; ties go to the higher index.
+std::uint8_t majorityColour(const std::array<int, 16>& count, std::uint16_t seen = 0xFFFF);
 
 #endif
