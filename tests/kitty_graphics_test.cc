@@ -1,6 +1,7 @@
 // The PNG graphics protocol: the answer that selects it, the size in cells,
 // and the chunks a picture is sent in.
 #include "display/kitty_graphics.h"
+#include "picture/terminal_window.h"
 
 #include <gtest/gtest.h>
 

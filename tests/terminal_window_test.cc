@@ -1,7 +1,7 @@
 // The window as the pictures are sized for it: sizes a real window can have,
 // whatever the system or the terminal says, and the pixels of its cells kept
 // across a change of its size.
-#include "display/terminal_window.h"
+#include "picture/terminal_window.h"
 
 #include <gtest/gtest.h>
 

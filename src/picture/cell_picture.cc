@@ -226,7 +226,8 @@ CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, Cel
       false};
   if (layout.splitAcross)
     picture.across = splitAxis(screenWidth, columns * 2, bands.columnRight, bands.columnLength * 2);
-  if (layout.splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
+  if (layout.splitDown)
+    picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
   drawDots(picture, screen, glyphs, markColour);

@@ -120,26 +120,40 @@ std::vector<LabelMove> titleMoves(const CellCanvas& canvas, std::size_t i) {
   return movesOf(columnMoves(lengthOf(text)), rowMoves(canvas.picture, text));
 }
 
-bool putText(CellCanvas& canvas, std::size_t i, LabelMove move) {
+// Where the text so moved begins, and the column of its middle.
+struct CellSpot {
+  Placement at;
+  int centre;
+};
+
+CellSpot spotOf(const CellPicture& picture, const PlacedText& text, LabelMove move) {
+  const int centre = centreColumn(picture, text);
+  return {{middleRow(picture, text) + move.y, centre - lengthOf(text) / 2 + move.x}, centre};
+}
+
+bool textClear(const CellCanvas& canvas, std::size_t i, LabelMove move) {
+  const PlacedText& text = (*canvas.texts)[i];
+  const int length = lengthOf(text);
+  if (length == 0) return true;
+  const CellSpot spot = spotOf(canvas.picture, text, move);
+  return isClear(canvas.picture, canvas.textNear, spot.at, length) &&
+         !crossesDots(canvas.picture, spot.at.row, spot.centre, spot.at.column, length);
+}
+
+void drawText(CellCanvas& canvas, std::size_t i, LabelMove move) {
   const PlacedText& text = (*canvas.texts)[i];
   CellPicture& picture = canvas.picture;
   const int length = lengthOf(text);
-  if (length == 0) return true;
-  const int centre = centreColumn(picture, text);
-  const Placement at{middleRow(picture, text) + move.y, centre - length / 2 + move.x};
-  if (!isClear(picture, canvas.textNear, at, length) ||
-      crossesDots(picture, at.row, centre, at.column, length))
-    return false;
+  const Placement at = spotOf(picture, text, move).at;
   for (int k = 0; k < length; ++k) {
     auto c = static_cast<unsigned char>(text.text[static_cast<std::size_t>(k)]);
     char32_t shown = c >= 0x20 && c < 0x7F ? c : U'?';
     picture.cells[static_cast<std::size_t>(at.row * picture.columns + at.column + k)] = {
         shown, text.colour, true};
   }
-  for (int column = at.column - 1; column <= at.column + length; ++column)
+  for (int column = at.column - 1; column <= at.column + length && length > 0; ++column)
     if (column >= 0 && column < picture.columns)
       canvas.textNear[static_cast<std::size_t>(at.row * picture.columns + column)] = true;
-  return true;
 }
 
 }  // namespace

@@ -7,18 +7,20 @@
 //
 //   std::vector<LabelMove> groupMoves(const Canvas&, const LabelGroup&);
 //   std::vector<LabelMove> titleMoves(const Canvas&, std::size_t text);
-//   bool putText(Canvas&, std::size_t text, LabelMove);
+//   bool textClear(const Canvas&, std::size_t text, LabelMove);
+//   void drawText(Canvas&, std::size_t text, LabelMove);
 //
 // The moves are those a text may make from where the canvas puts it, the
-// first the best; putText draws the text so moved where it is clear there,
-// and says whether it is (a text with nothing to show is, and draws
-// nothing). A canvas is copied to try a group's texts and kept whole only
-// when all of them are clear.
+// first the best; textClear says whether the text so moved is clear of all
+// else there (a text with nothing to show always is), drawText draws it
+// there. A canvas is copied to try a group's texts and kept only when all of
+// them are clear.
 #ifndef VARNIX_PICTURE_LABEL_PLACEMENT_H
 #define VARNIX_PICTURE_LABEL_PLACEMENT_H
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,13 +48,25 @@ struct LabelFit {
 
 namespace label_placement {
 
-// Draws the texts `at` with `move` on a copy of the canvas, which replaces
-// the canvas where each of them is clear.
+// Draws the texts `at` with `move` where each of them is clear of the
+// others and of the canvas; false, with the canvas as it was, where one is
+// not. The canvas is copied only when the first is clear.
 template <class Canvas, class Indices>
 bool putTogether(Canvas& canvas, const Indices& at, LabelMove move) {
+  auto first = std::begin(at);
+  const auto end = std::end(at);
+  if (first == end) return true;
+  if (!textClear(canvas, *first, move)) return false;
+  if (std::next(first) == end) {
+    drawText(canvas, *first, move);
+    return true;
+  }
   Canvas tried = canvas;
-  for (std::size_t i : at)
-    if (!putText(tried, i, move)) return false;
+  drawText(tried, *first, move);
+  for (auto i = std::next(first); i != end; ++i) {
+    if (!textClear(tried, *i, move)) return false;
+    drawText(tried, *i, move);
+  }
   canvas = std::move(tried);
   return true;
 }
@@ -79,7 +93,8 @@ LabelFit placeLabels(Canvas& canvas, const std::vector<PlacedText>& texts, Label
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::vector<std::size_t>& members = groups[g].members;
     const std::size_t ends[] = {members.front(), members.back()};
-    for (const LabelMove& move : mode == LabelMode::Unmoved ? unmoved : groupMoves(canvas, groups[g]))
+    for (const LabelMove& move :
+         mode == LabelMode::Unmoved ? unmoved : groupMoves(canvas, groups[g]))
       if (putTogether(canvas, ends, move)) {
         moved[g] = move;
         break;
@@ -105,7 +120,10 @@ LabelFit placeLabels(Canvas& canvas, const std::vector<PlacedText>& texts, Label
     if (roles[i] != TextRole::Title) continue;
     bool placed = false;
     for (const LabelMove& move : mode == LabelMode::Unmoved ? unmoved : titleMoves(canvas, i))
-      if ((placed = putText(canvas, i, move))) break;
+      if ((placed = textClear(canvas, i, move))) {
+        drawText(canvas, i, move);
+        break;
+      }
     if (placed) continue;
     fit.every = false;
     if (mode == LabelMode::Unmoved) return fit;

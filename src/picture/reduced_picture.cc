@@ -207,17 +207,19 @@ bool clearAt(const PixelCanvas& canvas, const TextInk& ink, int x, int y) {
   return true;
 }
 
-bool putText(PixelCanvas& canvas, std::size_t text, LabelMove move) {
+bool textClear(const PixelCanvas& canvas, std::size_t text, LabelMove move) {
   const TextInk& ink = canvas.kept->inks[text];
+  return ink.glyphs.empty() ||
+         clearAt(canvas, ink, canvas.spots[text].x + move.x, canvas.spots[text].y + move.y);
+}
+
+void drawText(PixelCanvas& canvas, std::size_t text, LabelMove move) {
   const int x = canvas.spots[text].x + move.x, y = canvas.spots[text].y + move.y;
-  if (ink.glyphs.empty()) return true;
-  if (!clearAt(canvas, ink, x, y)) return false;
-  for (const Glyph& g : ink.glyphs) {
+  for (const Glyph& g : canvas.kept->inks[text].glyphs) {
     auto at = static_cast<std::size_t>((y + g.dy) * canvas.picture.width + x + g.dx);
     canvas.picture.pixels[at] = g.colour;
     canvas.inked[at] = 1;
   }
-  return true;
 }
 
 // Away from the picture's middle: -1 for a span in its first half.
@@ -333,10 +335,12 @@ enum class Layout : std::uint8_t {
   AroundDrawing,  // the texts at their distances to the drawing, which takes the rest
 };
 
-// The canvas of a layout for a `width` x `height` picture; none where the
-// layout leaves the drawing no room. `even` is the screen reduced evenly.
+// The canvas of a layout for a picture of the size of `even`, the screen
+// reduced evenly; none where the layout leaves the drawing no room.
+// `drawingSeen`: the drawing's box, once a layout has needed it.
 std::optional<PixelCanvas> canvasFor(Layout layout, LabelMode mode, const GraphicsScreen& screen,
-                                     const KeptTexts& kept, const IndexedPicture& even) {
+                                     const KeptTexts& kept, const IndexedPicture& even,
+                                     std::optional<Box>& drawingSeen) {
   const int width = even.width, height = even.height;
   if (layout == Layout::Even) {
     std::vector<Spot> spots;
@@ -345,19 +349,20 @@ std::optional<PixelCanvas> canvasFor(Layout layout, LabelMode mode, const Graphi
                        keptMiddle(text.y, text.height, height, screenHeight)});
     return canvasOf(even, kept, std::move(spots));
   }
-  const Box drawing = drawingOf(screen);
+  if (!drawingSeen) drawingSeen = drawingOf(screen);
+  const Box drawing = *drawingSeen;
   if (drawing.right <= drawing.left) return std::nullopt;
   const Box inner = drawingBox(screen, kept, drawing, width, height, mode == LabelMode::Moved);
   const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
   if (innerWidth < 1) return std::nullopt;
-  IndexedPicture reduced =
-      reduceFrom(screen, evenAxis(drawing.right - drawing.left, innerWidth),
-                 evenAxis(drawing.bottom - drawing.top, innerHeight), false, drawing.left, drawing.top);
+  IndexedPicture reduced = reduceFrom(screen, evenAxis(drawing.right - drawing.left, innerWidth),
+                                      evenAxis(drawing.bottom - drawing.top, innerHeight), false,
+                                      drawing.left, drawing.top);
   IndexedPicture picture{width, height, std::vector<std::uint8_t>(even.pixels.size(), 0)};
   for (int y = 0; y < innerHeight; ++y)
-    std::copy_n(reduced.pixels.begin() + static_cast<std::ptrdiff_t>(y) * innerWidth, innerWidth,
-                picture.pixels.begin() + static_cast<std::ptrdiff_t>(inner.top + y) * width +
-                    inner.left);
+    std::copy_n(
+        reduced.pixels.begin() + static_cast<std::ptrdiff_t>(y) * innerWidth, innerWidth,
+        picture.pixels.begin() + static_cast<std::ptrdiff_t>(inner.top + y) * width + inner.left);
   return canvasOf(std::move(picture), kept, spotsWithin(screen, drawing, inner));
 }
 
@@ -385,8 +390,10 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
   KeptTexts kept{&screen.texts, {}};
   for (const PlacedText& text : screen.texts) kept.inks.push_back(inkOf(screen, text));
   const IndexedPicture even = reducePicture(screen, width, height, false);
+  std::optional<Box> drawing;  // found once, where a layout needs it
   for (const Attempt& attempt : attempts) {
-    std::optional<PixelCanvas> canvas = canvasFor(attempt.layout, attempt.mode, screen, kept, even);
+    std::optional<PixelCanvas> canvas =
+        canvasFor(attempt.layout, attempt.mode, screen, kept, even, drawing);
     if (!canvas) continue;
     const LabelFit fit = placeLabels(*canvas, screen.texts, attempt.mode);
     const bool last = &attempt == std::end(attempts) - 1;
@@ -399,7 +406,8 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
 IndexedPicture enlargePicture(const IndexedPicture& picture, int factor) {
   factor = std::max(factor, 1);
   IndexedPicture large{picture.width * factor, picture.height * factor, {}};
-  large.pixels.resize(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height));
+  large.pixels.resize(static_cast<std::size_t>(large.width) *
+                      static_cast<std::size_t>(large.height));
   for (int y = 0; y < large.height; ++y)
     for (int x = 0; x < large.width; ++x)
       large.pixels[static_cast<std::size_t>(y * large.width + x)] =

@@ -1,9 +1,11 @@
-// The terminal's window as the display sees it: the presentation chosen for
-// it, its size, and the size a picture is fitted to in it.
-#ifndef VARNIX_DISPLAY_TERMINAL_WINDOW_H
-#define VARNIX_DISPLAY_TERMINAL_WINDOW_H
+// The terminal's window as a picture is fitted to it: the presentation
+// chosen for it, its size, and the size a picture is given in it.
+#ifndef VARNIX_PICTURE_TERMINAL_WINDOW_H
+#define VARNIX_PICTURE_TERMINAL_WINDOW_H
 
 #include <cstdint>
+
+#include "picture/kitty_picture.h"
 
 enum class Presentation : std::uint8_t {
   None,        // the terminal is the dialogue's
@@ -57,5 +59,25 @@ PictureSize fitPlacedPicture(const TerminalDisplay& display, int width, int heig
 // left for the cursor: no more than `columns` x `rows`, the most the picture
 // can use; 0 where the window has none.
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows);
+
+// The largest size in cells that keeps a `width` x `height` picture's shape
+// within the window less its last row, which stays for the cursor. Cells are
+// taken as twice as high as wide when the window's size in pixels is not
+// known or not sane.
+CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height);
+
+// A picture as the terminal is to show it in the kitty graphics protocol,
+// from the top-left cell.
+struct KittyPicture {
+  PictureSize size;     // in pixels, as sent
+  CellPlacement cells;  // the cells it covers, at most the window less its last row
+  bool scaled;          // scaled by the terminal to fill `cells`; otherwise at its own size
+};
+
+// How a `width` x `height` picture is shown: where the window's size in
+// pixels is known, at its own size, as large as fitPlacedPicture allows,
+// which keeps its shape to within a pixel; otherwise at full size, scaled by
+// the terminal to the cells fitPictureInCells gives.
+KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height);
 
 #endif
