@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Window {
@@ -77,10 +79,11 @@ TEST(SaneWindow, PicturesFitTheLargestAndTheSmallestWindow) {
   const Case cases[] = {
       {"the largest", {65535, 65535, 65535000, 65535000}, {2560, 1920}, {200, 100}},
       {"six nines, a wrong answer", {24, 80, 999999, 999999}, {640, 480}, {80, 23}},
-      {"one pixel", {24, 80, 1, 1}, {64, 48}, {80, 23}},
+      // No room for a tenth of the picture: none.
+      {"one pixel", {24, 80, 1, 1}, {0, 0}, {80, 23}},
       // One row of 1000 pixels leaves none for the picture above the cursor's.
       // A cell picture needs a row above the cursor's: none here.
-      {"one cell", {1, 1, 1000, 1000}, {64, 48}, {1, 0}},
+      {"one cell", {1, 1, 1000, 1000}, {0, 0}, {1, 0}},
       {"no cells", {0, 0, 0, 0}, {640, 480}, {1, 0}},
   };
   for (const Case& c : cases) {
@@ -94,3 +97,72 @@ TEST(SaneWindow, PicturesFitTheLargestAndTheSmallestWindow) {
 }
 
 }  // namespace
+
+// xterm's windows of cells of 11 x 22 pixels between borders of 2 and with
+// pixels left below the last row: its pixels as the system tells them, and
+// nothing more told, or the size of a cell (CSI 16 t). The picture ends
+// above the last row, which begins (rows - 1) x 22 pixels below the first:
+// where nothing more is told, with cells no higher than the pixels allow for
+// the borders and for less than a row left below (640 x 480, 21 rows: cells
+// of at most 22); where the rows divide the pixels evenly (320 x 240, 10
+// rows of 24) the picture is as large as for any such terminal, which only
+// the size of a cell or of the sixel area tells apart.
+TEST(FitPicture, AboveTheLastRowWhereTheCellsDoNotDivideThePixels) {
+  struct Case {
+    int pixelWidth, pixelHeight;
+    PictureSize sixel;   // nothing more told
+    PictureSize placed;  // a cell of 11 x 22 told
+    int placedRows;      // the rows the placed picture covers
+  };
+  const Case cases[] = {
+      {640, 480, {584, 438}, {586, 440}, 20}, {320, 240, {288, 216}, {264, 198}, 9},
+      {340, 260, {288, 216}, {293, 220}, 10}, {400, 300, {352, 264}, {352, 264}, 12},
+      {440, 330, {376, 282}, {381, 286}, 13}, {520, 390, {464, 348}, {469, 352}, 16},
+      {560, 420, {496, 372}, {498, 374}, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pixelWidth) + " x " + std::to_string(c.pixelHeight));
+    const int rows = (c.pixelHeight - 4) / 22, columns = (c.pixelWidth - 4) / 11;
+    TerminalDisplay window{Presentation::Sixel, rows, columns, c.pixelWidth, c.pixelHeight};
+    PictureSize sixel = fitPicture(window, 640, 480);
+    EXPECT_EQ(sixel.width, c.sixel.width);
+    EXPECT_EQ(sixel.height, c.sixel.height);
+    window.presentation = Presentation::Kitty;
+    window.cellWidth = 11;
+    window.cellHeight = 22;
+    KittyPicture placed = fitKittyPicture(window, 640, 480);
+    EXPECT_EQ(placed.size.width, c.placed.width);
+    EXPECT_EQ(placed.size.height, c.placed.height);
+    EXPECT_LE(placed.size.height, (rows - 1) * 22);
+    EXPECT_EQ(placed.cells.rows, c.placedRows);
+  }
+}
+
+// A cell's size told: the window's pixels where the system tells none; none
+// where its cells would not fit in the pixels told, or a cell is larger than
+// a cell can be.
+TEST(SaneWindow, ACellSizeToldGivesThePixelsOrIsAWrongAnswer) {
+  struct Case {
+    const char* what;
+    Window told;
+    int cellWidth, cellHeight;
+    Window sane;
+    int saneCellWidth, saneCellHeight;
+  };
+  const Case cases[] = {
+      {"pixels from the cells", {21, 57, 0, 0}, 11, 22, {21, 57, 627, 462}, 11, 22},
+      {"within the pixels", {21, 57, 640, 480}, 11, 22, {21, 57, 640, 480}, 11, 22},
+      {"more than the pixels", {21, 57, 600, 480}, 11, 22, {21, 57, 600, 480}, 0, 0},
+      {"a cell too large", {21, 57, 0, 0}, 1001, 22, {21, 57, 0, 0}, 0, 0},
+      {"only the width", {21, 57, 0, 0}, 11, 0, {21, 57, 0, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay display = displayOf(c.told);
+    display.cellWidth = c.cellWidth;
+    display.cellHeight = c.cellHeight;
+    const TerminalDisplay sane = saneWindow(display);
+    expectWindow(sane, c.sane, c.what);
+    EXPECT_EQ(sane.cellWidth, c.saneCellWidth) << c.what;
+    EXPECT_EQ(sane.cellHeight, c.saneCellHeight) << c.what;
+  }
+}

@@ -26,25 +26,6 @@ IndexedPicture pictureOfSize(const GraphicsScreen& screen, PictureSize size) {
   return reduceKeepingTexts(screen, size.width, size.height);
 }
 
-ShownPicture kittyPicture(const GraphicsScreen& screen, const TerminalDisplay& window) {
-  const KittyPicture shown = fitKittyPicture(window, screenWidth, screenHeight);
-  // In a window of one row the picture takes that row; the cursor stays.
-  return {PictureForm::Image,
-          kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
-                            shown.cells, shown.scaled, shown.cells.rows < window.rows),
-          false};
-}
-
-ShownPicture sixelPicture(const GraphicsScreen& screen, const TerminalDisplay& window) {
-  const PictureSize size = fitPicture(window, screenWidth, screenHeight);
-  if (size.width > screenWidth)  // the screen's own pixels, each encoded as a block
-    return {PictureForm::Image,
-            encodeSixel(reducePicture(screen, screenWidth, screenHeight, true), screen.palette,
-                        size.width / screenWidth),
-            false};
-  return {PictureForm::Image, encodeSixel(pictureOfSize(screen, size), screen.palette), false};
-}
-
 // A character-cell picture, or a plain one a column narrower, so that a full
 // line never wraps on its own; the too-small line where it does not fit.
 ShownPicture cellPicture(const GraphicsScreen& screen, const TerminalDisplay& window,
@@ -59,6 +40,37 @@ ShownPicture cellPicture(const GraphicsScreen& screen, const TerminalDisplay& wi
   return {PictureForm::Cells, cellPictureBytes(picture, screen.palette), false};
 }
 
+// What the cells can show, where the window has no room for a picture in
+// pixels worth showing.
+ShownPicture cellsInstead(const GraphicsScreen& screen, const TerminalDisplay& window,
+                          int markColour) {
+  return cellPicture(screen, window, window.asciiCells ? CellGlyphs::Ascii : CellGlyphs::Braille,
+                     false, markColour);
+}
+
+ShownPicture kittyPicture(const GraphicsScreen& screen, const TerminalDisplay& window,
+                          int markColour) {
+  const KittyPicture shown = fitKittyPicture(window, screenWidth, screenHeight);
+  if (shown.size.width <= 0) return cellsInstead(screen, window, markColour);
+  // In a window of one row the picture takes that row; the cursor stays.
+  return {PictureForm::Image,
+          kittyPictureBytes(encodePng(pictureOfSize(screen, shown.size), screen.palette),
+                            shown.cells, shown.scaled, shown.cells.rows < window.rows),
+          false};
+}
+
+ShownPicture sixelPicture(const GraphicsScreen& screen, const TerminalDisplay& window,
+                          int markColour) {
+  const PictureSize size = fitPicture(window, screenWidth, screenHeight);
+  if (size.width <= 0) return cellsInstead(screen, window, markColour);
+  if (size.width > screenWidth)  // the screen's own pixels, each encoded as a block
+    return {PictureForm::Image,
+            encodeSixel(reducePicture(screen, screenWidth, screenHeight, true), screen.palette,
+                        size.width / screenWidth),
+            false};
+  return {PictureForm::Image, encodeSixel(pictureOfSize(screen, size), screen.palette), false};
+}
+
 }  // namespace
 
 ShownPicture pictureForWindow(const GraphicsScreen& screen, const TerminalDisplay& window,
@@ -66,9 +78,9 @@ ShownPicture pictureForWindow(const GraphicsScreen& screen, const TerminalDispla
   const int mark = markColour != 0 ? markColour : -1;
   switch (window.presentation) {
     case Presentation::Kitty:
-      return kittyPicture(screen, window);
+      return kittyPicture(screen, window, mark);
     case Presentation::Sixel:
-      return sixelPicture(screen, window);
+      return sixelPicture(screen, window, mark);
     case Presentation::Cells:
       return cellPicture(screen, window, CellGlyphs::Braille, false, mark);
     case Presentation::AsciiCells:

@@ -33,6 +33,10 @@ int cellsWithin(int cells) {
   return cells < 1 ? 1 : cells > mostCells ? mostCells : cells;
 }
 
+bool saneCell(int pixels) {
+  return pixels > 0 && pixels <= mostPixelsPerCell;
+}
+
 }  // namespace
 
 TerminalDisplay saneWindow(const TerminalDisplay& display) {
@@ -43,6 +47,18 @@ TerminalDisplay saneWindow(const TerminalDisplay& display) {
       !saneSide(display.pixelHeight, window.rows)) {
     window.pixelWidth = 0;
     window.pixelHeight = 0;
+  }
+  // At most mostCells x mostPixelsPerCell pixels: no more than 2^26 each way.
+  const std::int64_t cellsWide = std::int64_t{window.cellWidth} * window.columns;
+  const std::int64_t cellsHigh = std::int64_t{window.cellHeight} * window.rows;
+  if (!saneCell(window.cellWidth) || !saneCell(window.cellHeight) ||
+      (window.pixelWidth > 0 &&
+       (cellsWide > window.pixelWidth || cellsHigh > window.pixelHeight))) {
+    window.cellWidth = 0;
+    window.cellHeight = 0;
+  } else if (window.pixelWidth <= 0) {
+    window.pixelWidth = static_cast<int>(cellsWide);
+    window.pixelHeight = static_cast<int>(cellsHigh);
   }
   return window;
 }
@@ -65,8 +81,8 @@ namespace {
 
 // The largest size of a `width` x `height` picture within `roomWidth` x
 // `roomHeight` pixels: enlarged by a whole factor up to `mostFactor` where
-// that fits, otherwise reduced with its proportions kept, but never below a
-// tenth each way.
+// that fits, otherwise reduced with its proportions kept; 0 x 0 below a
+// tenth either way.
 PictureSize fitInRoom(std::int64_t roomWidth, std::int64_t roomHeight, int width, int height,
                       std::int64_t mostFactor) {
   if (roomWidth >= width && roomHeight >= height) {
@@ -79,16 +95,58 @@ PictureSize fitInRoom(std::int64_t roomWidth, std::int64_t roomHeight, int width
     fitWidth = roomWidth;
     fitHeight = roomWidth * height / width;
   }
-  if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height))
-    return {tenthOf(width), tenthOf(height)};
+  if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height)) return {0, 0};
   return {narrowed(fitWidth, 1, width), narrowed(fitHeight, 1, height)};
+}
+
+// The border a terminal may count in its pixels on either side of its cells.
+constexpr std::int64_t mostBorder = 2;
+
+// Whether `area` pixels told as the largest sixel picture are the window's
+// `cells` whole cells: no more than the window's `pixels`, and less than a
+// cell fewer.
+bool isCellArea(std::int64_t area, std::int64_t pixels, std::int64_t cells) {
+  return area > 0 && area % cells == 0 && area <= pixels && pixels - area < area / cells;
+}
+
+// The highest a cell may be where `pixels` hold `cells` of them between
+// borders of up to mostBorder pixels and with less than a cell left after
+// the last: (pixels - 2·mostBorder) / (cells + 1) < cell <= pixels / cells.
+std::int64_t leastCell(std::int64_t pixels, std::int64_t cells) {
+  return std::min(pixels / cells,
+                  std::max<std::int64_t>(pixels - 2 * mostBorder, 0) / (cells + 1) + 1);
+}
+
+// A cell's height as `pixels` / `rows` pixels: a fraction where the pixels
+// are shared evenly among the rows.
+struct CellHeight {
+  std::int64_t pixels, rows;
+};
+
+// The height of the window's cells as the terminal tells it, or as its
+// largest sixel picture (`sixel`) gives it, or as its pixels allow.
+CellHeight cellHeightOf(const TerminalDisplay& window, bool sixel) {
+  if (window.cellHeight > 0) return {window.cellHeight, 1};
+  if (sixel && isCellArea(window.sixelMaxHeight, window.pixelHeight, window.rows))
+    return {window.sixelMaxHeight, window.rows};
+  if (window.pixelHeight % window.rows != 0) return {leastCell(window.pixelHeight, window.rows), 1};
+  return {window.pixelHeight, window.rows};
 }
 
 // The window's pixels under the rows above the last, which stays free for the
 // cursor: whole pixels of a cell height that may not be whole. Products of
 // up to 2^26 pixels and 2^16 rows: 64-bit arithmetic.
-std::int64_t heightAboveLastRow(const TerminalDisplay& window) {
-  return std::int64_t{window.pixelHeight} * (window.rows - 1) / window.rows;
+std::int64_t heightAboveLastRow(const TerminalDisplay& window, bool sixel) {
+  const CellHeight cell = cellHeightOf(window, sixel);
+  return cell.pixels * (window.rows - 1) / cell.rows;
+}
+
+// The window's pixels across its cells.
+std::int64_t widthOfCells(const TerminalDisplay& window, bool sixel) {
+  if (window.cellWidth > 0) return std::int64_t{window.cellWidth} * window.columns;
+  if (sixel && isCellArea(window.sixelMaxWidth, window.pixelWidth, window.columns))
+    return window.sixelMaxWidth;
+  return window.pixelWidth;
 }
 
 }  // namespace
@@ -99,12 +157,12 @@ PictureSize fitPicture(const TerminalDisplay& display, int width, int height) {
   const TerminalDisplay window = saneWindow(display);
   if (window.pixelWidth <= 0) return {width, height};
   // The terminal counts the last band of six sixel rows whole.
-  const std::int64_t roomHeight = heightAboveLastRow(window) / sixelBand * sixelBand;
+  const std::int64_t roomHeight = heightAboveLastRow(window, true) / sixelBand * sixelBand;
   std::int64_t mostFactor = maxEnlargement;
   if (window.sixelMaxWidth > 0 && window.sixelMaxHeight > 0)
     mostFactor = std::min(std::int64_t{window.sixelMaxWidth} / width,
                           std::int64_t{window.sixelMaxHeight} / height);
-  return fitInRoom(window.pixelWidth, roomHeight, width, height, mostFactor);
+  return fitInRoom(widthOfCells(window, true), roomHeight, width, height, mostFactor);
 }
 
 PictureSize fitPlacedPicture(const TerminalDisplay& display, int width, int height) {
@@ -112,7 +170,8 @@ PictureSize fitPlacedPicture(const TerminalDisplay& display, int width, int heig
   height = height > 1 ? height : 1;
   const TerminalDisplay window = saneWindow(display);
   if (window.pixelWidth <= 0) return {width, height};
-  return fitInRoom(window.pixelWidth, heightAboveLastRow(window), width, height, maxEnlargement);
+  return fitInRoom(widthOfCells(window, false), heightAboveLastRow(window, false), width, height,
+                   maxEnlargement);
 }
 
 PictureSize fitCells(const TerminalDisplay& display, int columns, int rows) {
@@ -164,15 +223,19 @@ KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int heig
     return {
         {atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
   const PictureSize size = fitPlacedPicture(window, width, height);
-  // The cells under it, counted whole; at most 2^26 pixels times 2^16 cells.
-  auto covered = [](int pixels, int cells, int windowPixels) {
+  if (size.width <= 0) return {size, {0, 0}, false};  // none worth showing
+  // The cells under it, counted whole, of `cells` in `windowPixels`; at most
+  // 2^26 pixels times 2^16 cells.
+  auto covered = [](int pixels, std::int64_t cells, std::int64_t windowPixels) {
     return (std::int64_t{pixels} * cells + windowPixels - 1) / windowPixels;
   };
   const int rows = window.rows > 1 ? window.rows - 1 : 1;
-  return {size,
-          {static_cast<int>(std::clamp<std::int64_t>(
-               covered(size.width, window.columns, window.pixelWidth), 1, window.columns)),
-           static_cast<int>(std::clamp<std::int64_t>(
-               covered(size.height, window.rows, window.pixelHeight), 1, rows))},
-          false};
+  const CellHeight cell = cellHeightOf(window, false);
+  return {
+      size,
+      {static_cast<int>(std::clamp<std::int64_t>(
+           covered(size.width, window.columns, widthOfCells(window, false)), 1, window.columns)),
+       static_cast<int>(
+           std::clamp<std::int64_t>(covered(size.height, cell.rows, cell.pixels), 1, rows))},
+      false};
 }

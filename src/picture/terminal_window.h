@@ -18,9 +18,16 @@ enum class Presentation : std::uint8_t {
 
 struct TerminalDisplay {
   Presentation presentation;
-  int rows, columns;            // the window in character cells
-  int pixelWidth, pixelHeight;  // the window in pixels; 0 when the terminal does not say
+  int rows, columns;  // the window in character cells
+  // The window in pixels; 0 when the terminal does not say. Some terminals
+  // count a border and the pixels left below the last row and beside the
+  // last column, so that the cells may not divide it evenly.
+  int pixelWidth, pixelHeight;
   int sixelMaxWidth = 0, sixelMaxHeight = 0;  // the largest sixel picture; 0: not told
+  int cellWidth = 0, cellHeight = 0;          // a cell in pixels; 0: not told
+  // The character set is not UTF-8: a character-cell picture shown instead
+  // of one in pixels is drawn in ASCII.
+  bool asciiCells = false;
 };
 
 inline constexpr int mostCells = 65535;         // columns or rows
@@ -29,14 +36,18 @@ inline constexpr int mostPixelsPerCell = 1000;  // a cell's width or height
 // The window with its cells kept to 1 .. mostCells each way and its pixels
 // only where they are told and give no cell more than mostPixelsPerCell
 // pixels either way: any other pixel size is a wrong answer, taken as none
-// (0 x 0). Every size below is fitted to the window so kept.
+// (0 x 0). The same for the size of a cell, which is also none where the
+// cells it gives would not fit in the window's pixels; where only the cell
+// is told, the window is its cells of that size. Every size below is fitted
+// to the window so kept.
 TerminalDisplay saneWindow(const TerminalDisplay& display);
 
 // The window after a change of its size to `now`, where the system tells the
 // cells but not the pixels: the cells keep the pixels they had `before`.
 TerminalDisplay keepCellSize(const TerminalDisplay& before, const TerminalDisplay& now);
 
-// A tenth of a size, but at least 1: the least a picture is reduced to.
+// A tenth of a size, but at least 1: the least a picture is reduced to, and
+// the smallest worth showing; a window with less room shows none.
 int tenthOf(int size);
 
 // The size of a sixel picture of `width` x `height` pixels that shows whole in
@@ -45,7 +56,17 @@ int tenthOf(int size);
 // below a tenth of the picture each way, where the frame and the data still
 // show; where the window holds a whole multiple of the picture (2, 3 or 4
 // times), enlarged by that factor, as far as the largest sixel picture the
-// terminal told allows.
+// terminal told allows. 0 x 0 where the window has not the room for a
+// tenth: no picture is worth showing there.
+//
+// The last row's top is found from the size of a cell where the terminal
+// tells it; otherwise from the largest sixel picture it told where that is
+// the cells of the window, a whole number of rows less than a row smaller
+// than its pixels, which count its border and the pixels left below the
+// last row besides; otherwise, where the cells do not divide the pixels
+// evenly, with cells no higher than the pixels allow for a border of up to
+// 2 pixels and less than a row left below the last one; otherwise at an
+// even share of the pixels.
 struct PictureSize {
   int width, height;
 };
@@ -76,8 +97,9 @@ struct KittyPicture {
 
 // How a `width` x `height` picture is shown: where the window's size in
 // pixels is known, at its own size, as large as fitPlacedPicture allows,
-// which keeps its shape to within a pixel; otherwise at full size, scaled by
-// the terminal to the cells fitPictureInCells gives.
+// which keeps its shape to within a pixel (0 x 0 where that is none);
+// otherwise at full size, scaled by the terminal to the cells
+// fitPictureInCells gives.
 KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height);
 
 #endif
