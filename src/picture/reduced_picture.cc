@@ -68,7 +68,8 @@ namespace {
 
 // The screen from (originX, originY) shared out along each axis as given.
 IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& across,
-                          const PictureAxis& down, bool withText, int originX, int originY) {
+                          const PictureAxis& down, bool withText, int originX, int originY,
+                          int leftOut = -1) {
   const int width = across.pixels, height = down.pixels;
   IndexedPicture picture{width, height, {}};
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -89,6 +90,7 @@ IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& acros
           auto index = static_cast<std::size_t>(y * screenWidth + x);
           if (!withText && screen.textPixels[index]) continue;
           const std::uint8_t c = screen.pixels[index];
+          if (c == leftOut) continue;
           ++count[c];
           seen |= 1u << c;
         }
@@ -104,8 +106,8 @@ IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& acros
 }  // namespace
 
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
-                             const PictureAxis& down, bool withText) {
-  return reduceFrom(screen, across, down, withText, 0, 0);
+                             const PictureAxis& down, bool withText, int leftOut) {
+  return reduceFrom(screen, across, down, withText, 0, 0, leftOut);
 }
 
 namespace {
