@@ -99,8 +99,8 @@ TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
 // tiled): cells of 11 x 22 pixels between borders of 2, the pixels left
 // below the last row and beside the last column, all counted in the
 // window's pixels that the system tells. xterm answers the largest sixel
-// picture with its cells' pixels, and where its window operations are
-// allowed the window's cells in pixels (CSI 14 t) and a cell (CSI 16 t).
+// picture with the window less its borders, and where its window operations
+// are allowed the window's cells in pixels (CSI 14 t) and a cell (CSI 16 t).
 // Either way the picture ends above the last row: at 640 x 480, 21 rows,
 // the last row begins 20 x 22 = 440 pixels below the first, so the picture
 // is 438 high in bands of 6 (584 x 438), not the 456 that 480 pixels shared
@@ -121,8 +121,8 @@ TEST(TerminalPlot, XtermWindowsThatCellsDoNotDivideKeepThePictureAboveTheLastRow
       SCOPED_TRACE(std::to_string(size.pixelWidth) + " x " + std::to_string(size.pixelHeight) +
                    (windowOps ? ", window operations allowed" : ", window operations off"));
       const std::string cells = std::to_string(rows * 22) + ";" + std::to_string(columns * 11);
-      std::string answer = "\033[?2;0;" + std::to_string(columns * 11) + ";" +
-                           std::to_string(rows * 22) + "S" + attributes;
+      std::string answer = "\033[?2;0;" + std::to_string(size.pixelWidth - 4) + ";" +
+                           std::to_string(size.pixelHeight - 4) + "S" + attributes;
       if (windowOps) answer = "\033[4;" + cells + "t\033[6;22;11t" + answer;
       ChildOnPty child = startChildOnPty(
           plotOnTerminal, {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),

@@ -102,19 +102,18 @@ PictureSize fitInRoom(std::int64_t roomWidth, std::int64_t roomHeight, int width
 // The border a terminal may count in its pixels on either side of its cells.
 constexpr std::int64_t mostBorder = 2;
 
-// Whether `area` pixels told as the largest sixel picture are the window's
-// `cells` whole cells: no more than the window's `pixels`, and less than a
-// cell fewer.
-bool isCellArea(std::int64_t area, std::int64_t pixels, std::int64_t cells) {
-  return area > 0 && area % cells == 0 && area <= pixels && pixels - area < area / cells;
+// The least a cell may be high (or wide) where `pixels` hold `cells` of them
+// with less than a cell left after the last: pixels / (cells + 1) < cell <=
+// pixels / cells.
+std::int64_t leastCell(std::int64_t pixels, std::int64_t cells) {
+  return std::min(pixels / cells, pixels / (cells + 1) + 1);
 }
 
-// The highest a cell may be where `pixels` hold `cells` of them between
-// borders of up to mostBorder pixels and with less than a cell left after
-// the last: (pixels - 2·mostBorder) / (cells + 1) < cell <= pixels / cells.
-std::int64_t leastCell(std::int64_t pixels, std::int64_t cells) {
-  return std::min(pixels / cells,
-                  std::max<std::int64_t>(pixels - 2 * mostBorder, 0) / (cells + 1) + 1);
+// Whether `area` pixels told as the largest sixel picture are the window's
+// `pixels` less a border and no more: at most the window, less than a cell
+// of `cells` smaller.
+bool isInnerArea(std::int64_t area, std::int64_t pixels, std::int64_t cells) {
+  return area > 0 && area <= pixels && (pixels - area) * cells < pixels;
 }
 
 // A cell's height as `pixels` / `rows` pixels: a fraction where the pixels
@@ -123,14 +122,21 @@ struct CellHeight {
   std::int64_t pixels, rows;
 };
 
-// The height of the window's cells as the terminal tells it, or as its
-// largest sixel picture (`sixel`) gives it, or as its pixels allow.
+// The height of the window's cells as the terminal tells it; otherwise, where
+// its pixels are not its rows' alone, the least it may be: within the
+// largest sixel picture told (`sixel`) where that is the window less its
+// border, which it then shows, or within the pixels less a border of up to
+// mostBorder where the rows do not divide them evenly; otherwise an even
+// share of the pixels.
 CellHeight cellHeightOf(const TerminalDisplay& window, bool sixel) {
+  const std::int64_t rows = window.rows, pixels = window.pixelHeight;
   if (window.cellHeight > 0) return {window.cellHeight, 1};
-  if (sixel && isCellArea(window.sixelMaxHeight, window.pixelHeight, window.rows))
-    return {window.sixelMaxHeight, window.rows};
-  if (window.pixelHeight % window.rows != 0) return {leastCell(window.pixelHeight, window.rows), 1};
-  return {window.pixelHeight, window.rows};
+  if (sixel && isInnerArea(window.sixelMaxHeight, pixels, rows) &&
+      (window.sixelMaxHeight < pixels || pixels % rows != 0))
+    return {leastCell(window.sixelMaxHeight, rows), 1};
+  if (pixels % rows != 0)
+    return {leastCell(std::max<std::int64_t>(pixels - 2 * mostBorder, 0), rows), 1};
+  return {pixels, rows};
 }
 
 // The window's pixels under the rows above the last, which stays free for the
@@ -141,10 +147,12 @@ std::int64_t heightAboveLastRow(const TerminalDisplay& window, bool sixel) {
   return cell.pixels * (window.rows - 1) / cell.rows;
 }
 
-// The window's pixels across its cells.
+// The window's pixels across its cells: all of them, those of the cells
+// where the size of a cell is told, or those the largest sixel picture told
+// (`sixel`) takes where that is the window less its border.
 std::int64_t widthOfCells(const TerminalDisplay& window, bool sixel) {
   if (window.cellWidth > 0) return std::int64_t{window.cellWidth} * window.columns;
-  if (sixel && isCellArea(window.sixelMaxWidth, window.pixelWidth, window.columns))
+  if (sixel && isInnerArea(window.sixelMaxWidth, window.pixelWidth, window.columns))
     return window.sixelMaxWidth;
   return window.pixelWidth;
 }

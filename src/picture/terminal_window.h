@@ -60,13 +60,12 @@ int tenthOf(int size);
 // tenth: no picture is worth showing there.
 //
 // The last row's top is found from the size of a cell where the terminal
-// tells it; otherwise from the largest sixel picture it told where that is
-// the cells of the window, a whole number of rows less than a row smaller
-// than its pixels, which count its border and the pixels left below the
-// last row besides; otherwise, where the cells do not divide the pixels
-// evenly, with cells no higher than the pixels allow for a border of up to
-// 2 pixels and less than a row left below the last one; otherwise at an
-// even share of the pixels.
+// tells it. Otherwise, where the terminal's pixels count a border and the
+// pixels left below the last row besides its cells, from the least height
+// its cells may have: within the largest sixel picture it told, where that
+// is its pixels less a border; else, where the rows do not divide its
+// pixels evenly, within them less a border of up to 2 pixels a side. Where
+// they divide them evenly, at an even share.
 struct PictureSize {
   int width, height;
 };
