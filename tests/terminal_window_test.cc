@@ -166,3 +166,32 @@ TEST(SaneWindow, ACellSizeToldGivesThePixelsOrIsAWrongAnswer) {
     EXPECT_EQ(sane.cellHeight, c.saneCellHeight) << c.what;
   }
 }
+
+// The largest sixel picture told shows whether a window's pixels count a
+// border: xterm's is its pixels less its borders, a terminal's whose cells
+// are a fraction of a pixel high (the page's: 24 rows of 17.6 pixels told
+// as 422) covers them, to within a pixel of rounding, and its rows share
+// them evenly.
+TEST(FitPicture, TheLargestSixelPictureTellsWhetherThePixelsCountABorder) {
+  struct Case {
+    const char* what;
+    int rows, columns, pixelWidth, pixelHeight;
+    int sixelWidth, sixelHeight;  // 0: not told
+    int height;                   // of the picture
+  };
+  const Case cases[] = {
+      // 422 less a row of 17.58 is 404.4, in bands of 6: 402.
+      {"fractional cells, covered", 24, 80, 1000, 422, 1000, 423, 402},
+      {"fractional cells, covered but a pixel", 24, 80, 1000, 422, 999, 421, 402},
+      // 418 among 25 rows, cells of at least 17: 23 x 17 = 391, in bands 390.
+      {"fractional cells, not told", 24, 80, 1000, 422, 0, 0, 390},
+      // 236 among 11 rows, cells of at least 22: 9 x 22 = 198.
+      {"xterm at 320 x 240", 10, 28, 320, 240, 316, 236, 198},
+      {"320 x 240 not told", 10, 28, 320, 240, 0, 0, 216},
+  };
+  for (const Case& c : cases) {
+    TerminalDisplay window{Presentation::Sixel, c.rows,       c.columns,    c.pixelWidth,
+                           c.pixelHeight,       c.sixelWidth, c.sixelHeight};
+    EXPECT_EQ(fitPicture(window, 640, 480).height, c.height) << c.what;
+  }
+}

@@ -109,11 +109,16 @@ std::int64_t leastCell(std::int64_t pixels, std::int64_t cells) {
   return std::min(pixels / cells, pixels / (cells + 1) + 1);
 }
 
-// Whether `area` pixels told as the largest sixel picture are the window's
-// `pixels` less a border and no more: at most the window, less than a cell
-// of `cells` smaller.
+// Whether `area` pixels told as the largest sixel picture cover the
+// window's `pixels`, to within a pixel of rounding.
+bool coversWindow(std::int64_t area, std::int64_t pixels) {
+  return area > 0 && area >= pixels - 1;
+}
+
+// Whether they are the window's pixels less a border of at least a pixel a
+// side: smaller than the window by less than a cell of `cells`.
 bool isInnerArea(std::int64_t area, std::int64_t pixels, std::int64_t cells) {
-  return area > 0 && area <= pixels && (pixels - area) * cells < pixels;
+  return area > 0 && area <= pixels - 2 && (pixels - area) * cells < pixels;
 }
 
 // A cell's height as `pixels` / `rows` pixels: a fraction where the pixels
@@ -125,14 +130,16 @@ struct CellHeight {
 // The height of the window's cells as the terminal tells it; otherwise, where
 // its pixels are not its rows' alone, the least it may be: within the
 // largest sixel picture told (`sixel`) where that is the window less its
-// border, which it then shows, or within the pixels less a border of up to
-// mostBorder where the rows do not divide them evenly; otherwise an even
-// share of the pixels.
+// border, or within the pixels less a border of up to mostBorder where the
+// rows do not divide them evenly. An even share of the pixels where they
+// do, or where the largest sixel picture covers the window: its pixels are
+// then all its cells', which may be a fraction of a pixel high (and the
+// picture's size told may be rounded up or down from it).
 CellHeight cellHeightOf(const TerminalDisplay& window, bool sixel) {
   const std::int64_t rows = window.rows, pixels = window.pixelHeight;
   if (window.cellHeight > 0) return {window.cellHeight, 1};
-  if (sixel && isInnerArea(window.sixelMaxHeight, pixels, rows) &&
-      (window.sixelMaxHeight < pixels || pixels % rows != 0))
+  if (sixel && coversWindow(window.sixelMaxHeight, pixels)) return {pixels, rows};
+  if (sixel && isInnerArea(window.sixelMaxHeight, pixels, rows))
     return {leastCell(window.sixelMaxHeight, rows), 1};
   if (pixels % rows != 0)
     return {leastCell(std::max<std::int64_t>(pixels - 2 * mostBorder, 0), rows), 1};

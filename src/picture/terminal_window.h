@@ -65,7 +65,8 @@ int tenthOf(int size);
 // its cells may have: within the largest sixel picture it told, where that
 // is its pixels less a border; else, where the rows do not divide its
 // pixels evenly, within them less a border of up to 2 pixels a side. Where
-// they divide them evenly, at an even share.
+// they divide them evenly, or the largest sixel picture covers the window,
+// at an even share.
 struct PictureSize {
   int width, height;
 };
