@@ -139,8 +139,8 @@ TEST(FitPicture, AboveTheLastRowWhereTheCellsDoNotDivideThePixels) {
 }
 
 // A cell's size told: the window's pixels where the system tells none; none
-// where its cells would not fit in the pixels told, or a cell is larger than
-// a cell can be.
+// where its cells do not fill the pixels told but for a border and less
+// than a cell, or a cell is larger than a cell can be.
 TEST(SaneWindow, ACellSizeToldGivesThePixelsOrIsAWrongAnswer) {
   struct Case {
     const char* what;
@@ -153,6 +153,8 @@ TEST(SaneWindow, ACellSizeToldGivesThePixelsOrIsAWrongAnswer) {
       {"pixels from the cells", {21, 57, 0, 0}, 11, 22, {21, 57, 627, 462}, 11, 22},
       {"within the pixels", {21, 57, 640, 480}, 11, 22, {21, 57, 640, 480}, 11, 22},
       {"more than the pixels", {21, 57, 600, 480}, 11, 22, {21, 57, 600, 480}, 0, 0},
+      // 84 columns of 4.21 pixels told as 4 leave 18 of 354: a rounded cell.
+      {"rounded from a fraction", {60, 84, 354, 576}, 4, 9, {60, 84, 354, 576}, 0, 0},
       {"a cell too large", {21, 57, 0, 0}, 1001, 22, {21, 57, 0, 0}, 0, 0},
       {"only the width", {21, 57, 0, 0}, 11, 0, {21, 57, 0, 0}, 0, 0},
   };

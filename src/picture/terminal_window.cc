@@ -33,8 +33,18 @@ int cellsWithin(int cells) {
   return cells < 1 ? 1 : cells > mostCells ? mostCells : cells;
 }
 
+// The border a terminal may count in its pixels on either side of its cells.
+constexpr std::int64_t mostBorder = 2;
+
 bool saneCell(int pixels) {
   return pixels > 0 && pixels <= mostPixelsPerCell;
+}
+
+// Whether `cells` cells of `cell` pixels fill `pixels` as a window's do: all
+// of them but a border and less than a cell left after the last. A cell
+// told rounded to whole pixels from a fraction does not.
+bool fillsThePixels(std::int64_t cell, std::int64_t cells, std::int64_t pixels) {
+  return cell * cells <= pixels && pixels < cell * (cells + 1) + 2 * mostBorder;
 }
 
 }  // namespace
@@ -53,7 +63,8 @@ TerminalDisplay saneWindow(const TerminalDisplay& display) {
   const std::int64_t cellsHigh = std::int64_t{window.cellHeight} * window.rows;
   if (!saneCell(window.cellWidth) || !saneCell(window.cellHeight) ||
       (window.pixelWidth > 0 &&
-       (cellsWide > window.pixelWidth || cellsHigh > window.pixelHeight))) {
+       (!fillsThePixels(window.cellWidth, window.columns, window.pixelWidth) ||
+        !fillsThePixels(window.cellHeight, window.rows, window.pixelHeight)))) {
     window.cellWidth = 0;
     window.cellHeight = 0;
   } else if (window.pixelWidth <= 0) {
@@ -98,9 +109,6 @@ PictureSize fitInRoom(std::int64_t roomWidth, std::int64_t roomHeight, int width
   if (fitWidth < tenthOf(width) || fitHeight < tenthOf(height)) return {0, 0};
   return {narrowed(fitWidth, 1, width), narrowed(fitHeight, 1, height)};
 }
-
-// The border a terminal may count in its pixels on either side of its cells.
-constexpr std::int64_t mostBorder = 2;
 
 // The least a cell may be high (or wide) where `pixels` hold `cells` of them
 // with less than a cell left after the last: pixels / (cells + 1) < cell <=

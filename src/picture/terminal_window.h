@@ -37,8 +37,10 @@ inline constexpr int mostPixelsPerCell = 1000;  // a cell's width or height
 // only where they are told and give no cell more than mostPixelsPerCell
 // pixels either way: any other pixel size is a wrong answer, taken as none
 // (0 x 0). The same for the size of a cell, which is also none where the
-// cells it gives would not fit in the window's pixels; where only the cell
-// is told, the window is its cells of that size. Every size below is fitted
+// cells it gives do not fill the window's pixels but for a border of up to
+// 2 pixels a side and less than a cell after the last (a cell rounded from
+// a fraction of a pixel, say); where only the cell is told, the window is
+// its cells of that size. Every size below is fitted
 // to the window so kept.
 TerminalDisplay saneWindow(const TerminalDisplay& display);
 
