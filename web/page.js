@@ -50,7 +50,9 @@
   term.parser.registerDcsHandler({ final: 'q' }, () => { pictureOnScreen = true; return false; });
   term.parser.registerCsiHandler({ final: 'J' }, (params) => {
     if (params[0] === 2) {
-      term.options.scrollOnEraseInDisplay = !pictureOnScreen;
+      // Set where the terminal reads it as it erases, without the change
+      // event, which would redraw the screen in the middle of the program's bytes.
+      term._core.optionsService.rawOptions.scrollOnEraseInDisplay = !pictureOnScreen;
       pictureOnScreen = false;
     }
     return false;
@@ -61,12 +63,24 @@
   // device pixel: the program chooses its whole enlargement in device pixels
   // and every pixel of the plot is a square of them at any pixel ratio.
   const renderDimensions = () => term._core._renderService.dimensions;
+  // The screen and a cell in device pixels: the screen's CSS size times the
+  // pixel ratio, in whole pixels (the terminal's own device sizes are not).
+  const devicePixels = () => {
+    const d = renderDimensions();
+    const ratio = window.devicePixelRatio || 1;
+    if (!d || !(d.css.cell.width > 0)) return null;
+    return {
+      canvas: { width: Math.round(d.css.canvas.width * ratio), height: Math.round(d.css.canvas.height * ratio) },
+      cell: { width: d.css.cell.width * ratio, height: d.css.cell.height * ratio },
+    };
+  };
   const imageRenderer = images._renderer;
   if (imageRenderer) {
     Object.defineProperty(imageRenderer, 'dimensions', {
       get() {
         const d = renderDimensions();
-        return d && d.device.cell.width > 0 ? { ...d, css: d.device } : d;
+        const device = devicePixels();
+        return device ? { ...d, css: device } : d;
       },
     });
   }
@@ -113,17 +127,21 @@
   // The program waits for what the user types (not for the terminal's
   // answers, which it waits for only a moment): shown on the page's body.
   let waitCount = 0;
+  let waitingForKeys = false;  // until something is delivered
   const waitForKeys = async () => {
+    waitingForKeys = true;
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
+    const own = session;
     const event = nextEvent(-1);
     if (toType.length > 0) typeNext();
     else if (lineInput && echo) sayQuestion();
     await event;
-    delete document.body.dataset.input;
+    if (own === session) delete document.body.dataset.input;
   };
   const deliver = (item) => {
     queue.push(item);
+    waitingForKeys = false;
     wake();
   };
 
@@ -232,7 +250,7 @@
   const typeLines = (lines, from = 'page', enterLast = true) => {
     if (!running) return;
     lines.forEach((text, i) => toType.push({ text: printable(text), enter: enterLast || i < lines.length - 1, from }));
-    if (document.body.dataset.input === 'waiting' && lineInput && toType.length === lines.length) typeNext();
+    if (waitingForKeys && lineInput && toType.length === lines.length) typeNext();
   };
   // A paste is text, never keys: its first part goes on the line being
   // typed, each line end is Enter, and the lines after it are typed each
@@ -277,7 +295,7 @@
     // for 80 columns is guessed from the one drawn, then made smaller in
     // half pixels until they fit.
     const before = term.options.fontSize;
-    const pixelsBefore = devicePixels();
+    const pixelsBefore = JSON.stringify(devicePixels());
     let font = Math.floor(2 * before * width / (leastColumns * w)) / 2;
     font = Math.min(textSize, Math.max(smallestFont, font));
     const setFont = (size) => {
@@ -296,15 +314,9 @@
     }
     box.style.width = `${Math.ceil(columns * w) + scrollbarWidth}px`;
     alignToDevicePixels();
-    const pixels = devicePixels();
-    if (!changed && pixels.width === pixelsBefore.width && pixels.height === pixelsBefore.height) return;
+    if (!changed && JSON.stringify(devicePixels()) === pixelsBefore) return;
     windowChanged = true;  // the program asks the new size, in cells and pixels
     wake();
-  };
-  // The terminal's screen in device pixels.
-  const devicePixels = () => {
-    const d = renderDimensions();
-    return d ? { width: d.device.canvas.width, height: d.device.canvas.height } : { width: 0, height: 0 };
   };
   // The screen's corner on a device pixel (the picture's layer is the size of
   // the screen, page.css): a picture's pixels then fall on whole device pixels.
@@ -316,6 +328,11 @@
     const shift = (at) => (Math.ceil(at * ratio - 0.01) - at * ratio) / ratio;
     box.style.paddingLeft = `${4 + shift(r.left)}px`;
     box.style.paddingTop = `${2 + shift(r.top)}px`;
+    const device = devicePixels();
+    if (device) {
+      box.style.setProperty('--picture-width', `${device.canvas.width / ratio}px`);
+      box.style.setProperty('--picture-height', `${device.canvas.height / ratio}px`);
+    }
   };
   let fitPending = false;
   const fitSoon = () => {
@@ -392,7 +409,11 @@
       const deadline = performance.now() + waitMs;
       while (queue.length === 0) {
         if (waitMs === 0) return new Uint8Array(0);
-        if (waitMs < 0) { await waitForKeys(); continue; }
+        if (waitMs < 0) {
+          await waitForKeys();
+          if (own !== session) return forever();
+          continue;
+        }
         const left = deadline - performance.now();
         if (left <= 0) return new Uint8Array(0);
         await nextEvent(left);
@@ -410,6 +431,7 @@
         if (queue.length > 0) return true;
         if (noticed && windowChanged) return false;
         await waitForKeys();
+        if (own !== session) return forever();
       }
     },
     setModes(withEcho, withLineInput) {
@@ -419,8 +441,8 @@
       lineInput = withLineInput;
     },
     windowSize() {  // in device pixels: see the image addon's sizes above
-      const pixels = devicePixels();
-      return [term.rows, term.cols, pixels.width, pixels.height];
+      const device = devicePixels();
+      return [term.rows, term.cols, device ? device.canvas.width : 0, device ? device.canvas.height : 0];
     },
     takeWindowChange() {
       if (own !== session) return false;
@@ -488,6 +510,7 @@
     sinceWait = '';
     fromLink = null;
     question.textContent = '';
+    waitingForKeys = false;
     delete document.body.dataset.input;
     running = true;
     document.title = 'Varnix';
@@ -788,7 +811,14 @@
   // Prepare a run: the form that writes the seed and data lines.
   const form = document.getElementById('prepare-form');
   const prepare = document.getElementById('prepare');
-  const formValues = () => Object.fromEntries(new FormData(form).entries());
+  // Every field's value, those switched off included.
+  const formValues = () => {
+    const values = {};
+    for (const el of form.elements) {
+      if (el.name && (el.type !== 'radio' || el.checked)) values[el.name] = el.value;
+    }
+    return values;
+  };
   let prepared = { lines: [], problems: [] };
   const showPrepared = () => {
     const values = formValues();
