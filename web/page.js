@@ -621,6 +621,8 @@
   const showFile = (title, name, content) => {
     document.getElementById('shown-title').textContent = title;
     document.getElementById('shown-name').textContent = name;
+    document.getElementById('shown-how').textContent = typeof content === 'string'
+      ? 'select the text and copy it.' : 'copy or save the picture from its menu (the right mouse button).';
     const text = document.getElementById('shown-text');
     const picture = document.getElementById('shown-picture');
     text.hidden = typeof content !== 'string';
@@ -830,14 +832,17 @@
     prepared = window.varnixTyping.prepareRun(values);
     document.getElementById('prepare-lines').textContent = prepared.lines.join('\n');
     const list = document.getElementById('prepare-problems');
-    list.replaceChildren(...prepared.problems.map((p) => {
+    const texts = prepared.problems.map((p) => p.text);
+    if (prepared.lines.length > 0 && prepared.condition > 0) {
+      texts.push(`Varnix answers these lines with "Illegal input (condition ${prepared.condition}) - re-enter".`);
+    }
+    list.replaceChildren(...texts.map((text) => {
       const item = document.createElement('li');
-      item.textContent = p.condition > 0 ? `${p.text} Varnix answers "Illegal input (condition ${p.condition})" ` +
-        `where this is the highest condition that fails.` : p.text;
+      item.textContent = text;
       return item;
     }));
     for (const el of form.querySelectorAll('input')) {
-      el.setAttribute('aria-invalid', String(prepared.problems.some((p) => p.field === el.name)));
+      el.setAttribute('aria-invalid', String(prepared.problems.some((p) => p.field.split(' ').includes(el.name))));
     }
     document.getElementById('prepare-type').disabled = document.getElementById('prepare-copy').disabled = prepared.lines.length === 0;
   };
@@ -873,7 +878,7 @@
     document.getElementById('print-lines').textContent = typedLines.join('\n');
     document.getElementById('print-transcript').textContent = transcript.replace(/\r\n/g, '\n');
     const picture = document.getElementById('print-picture');
-    picture.hidden = !lastPlot;
+    document.getElementById('print-plot').hidden = !lastPlot;
     if (lastPlot) picture.src = `data:image/png;base64,${base64Of(lastPlot.png)}`;
   };
   window.addEventListener('beforeprint', fillPrint);

@@ -6,13 +6,25 @@
 // program writes for the same lines, the plot from the menu checked by its
 // pixels, drawn again when the page is resized and closed by Enter, the plot
 // after the run, -1 to stop; a #lines= link of the same lines giving the same
-// transcript; then, started again, Ctrl-D as the end of the input. In
-// Chromium also: the saved picture byte for byte the PNG tools/plot_png makes
-// of the same dialogue, the saved data the values of the generation table,
-// the saved transcript, the plot's text and table in the accessibility tree,
-// no request beyond the file, and the plot at four window sizes: enlarged
+// transcript; then, started again, Ctrl-D as the end of the input. A table
+// of hostile links and pastes (C0 and C1 controls, ESC, CR and CR LF, empty,
+// unknown and broken links, HTML, nearly 1 MB), each giving the transcript
+// of its printable lines and leaving the screen as the program's text alone
+// would; a changed link asked about in the page. The page in a sandboxed
+// frame of its own origin, scripts only: the README's session, and Show
+// giving what each Save would. The plot at four window sizes: enlarged
 // twice, at its size, reduced, the terminal 80 columns or more with no
-// wrapped line.
+// wrapped line; at pixel ratios 2 and 1.5 (Chromium, Firefox) every pixel a
+// square of device pixels. The text size up to 24 px, kept for the next
+// visit; the help beside or above the terminal, never over it, Escape
+// closing it from the terminal. In Chromium also: the saved picture byte
+// for byte the PNG tools/plot_png makes of the same dialogue, the saved data
+// the values of the generation table, the saved transcript, the plot's text
+// and table and the question after ten generations in the accessibility
+// tree, no request beyond the file, the keyboard's way through the
+// controls, file names from the seed's digits, the form's lines for 200
+// random entries against the program's report, and screenshots at 1280 x
+// 800 with pixel ratio 2 and at 150 % zoom.
 //
 //   node web/page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER [ENGINE...]]
 //
@@ -615,8 +627,15 @@ const typedDialogue = async (engine, chromium) => {
       }
     }
     if (previousWasPlot) {
-      const p = await shoot(engine, `page-${engineName}-after-plot.png`);
-      check(bounds(p, lightBlue).x1 < 0 && bounds(p, yellow).x1 < 0, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
+      // The picture's layer is drawn again a frame later, later on a loaded machine.
+      let p, left;
+      for (const start = Date.now(); ;) {
+        p = await shoot(engine, `page-${engineName}-after-plot-${k + 1}.png`);
+        left = bounds(p, lightBlue).x1 >= 0 || bounds(p, yellow).x1 >= 0;
+        if (!left || Date.now() - start > 3000) break;
+        await sleep(200);
+      }
+      check(!left, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
       if (dialogue[k - 1].plot === 'menu') await engine.viewport(1024, 800);
     }
     if (k === dialogue.length) {
@@ -848,7 +867,8 @@ const hostileLinks = [
   { what: 'percent-encoded bytes that are not UTF-8', hash: '#lines=%C0%AF0290196', lines: [], waits: true, status: /not percent-encoded/ },
   { what: 'HTML', hash: linesLink(`0290196<img src=x onerror="document.title='owned'"><script>document.title='owned'</script>\n${data}\n-1`),
     lines: [`0290196<img src=x onerror="document.title='owned'"><script>document.title='owned'</script>`, data, '-1'] },
-  { what: '1 MB of C1 controls on the seed line', hash: `#lines=0290196${'%C2%9B'.repeat(180000)}%0A${encodeURIComponent(data)}%0A-1`,
+  // Firefox takes links up to 1 MiB long.
+  { what: '960 kB of C1 controls on the seed line', hash: `#lines=0290196${'%C2%9B'.repeat(160000)}%0A${encodeURIComponent(data)}%0A-1`,
     lines: ['0290196', data, '-1'] },
 ];
 // Pastes: text, not keys; each line end Enter, the rest typed at the next question.
@@ -920,14 +940,32 @@ const hostileInput = async (engine) => {
       if (text === '\r') await engine.press('Enter');
       else {
         await engine.evaluate((t) => {
+          // The clipboard's text as the event carries it (Firefox gives a
+          // made-up paste event an empty clipboard of its own).
           const dt = new DataTransfer();
           dt.setData('text/plain', t);
-          window.varnixTerminal.textarea.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
+          const e = new Event('paste', { bubbles: true, cancelable: true });
+          Object.defineProperty(e, 'clipboardData', { value: dt });
+          window.varnixTerminal.textarea.dispatchEvent(e);
         }, text);
       }
       if (/[\r\n]/.test(text)) await waitFor(engine, (n) => Number(document.body.dataset.waits) > n || document.body.dataset.varnix === 'ended', waits, 'the line read');
     }
     await checkHostile(engine, `paste, ${c.what}`, c.lines, false);
+  }
+  // Keys: a C1 control from the keyboard (a compose key, an input method)
+  // is dropped as well.
+  if (engine.page) {
+    await engine.open('about:blank');
+    await engine.open(pageUrl);
+    let count = 0;
+    for (const line of [`0290196\x9b2J\x1b[31m`, `${data}\x9d8;;x\x9c`, '-1']) {
+      await waitForProgram(engine, count);
+      count = await engine.evaluate(inPage.waits);
+      for (const ch of line) await engine.page.keyboard.sendCharacter(ch);
+      await engine.press('Enter');
+    }
+    await checkHostile(engine, 'keys with C1 controls and ESC', ['02901962J[31m', `${data}8;;x`, '-1'], false);
   }
   // A link changed in the open tab asks first, in the page, and starts again.
   await engine.open('about:blank');
@@ -1231,7 +1269,7 @@ for (const name of engines) {
       await screenshots(engine);
     }
   } catch (e) {
-    check(false, `the checks ran to their end: ${e.stack || e}`);
+    check(false, `the checks ran to their end: ${String(e.stack || e).slice(0, 3000)}`);
   } finally {
     await engine.close();
   }

@@ -171,10 +171,10 @@
       });
       if (c.every((v) => v !== null)) {
         const total = c[0] + c[1] + c[2];
-        if (total > 10000) problem('AA', `The counts add up to ${total}, more than 10000.`, 1);
+        if (total > 10000) problem('AA AB BB', `The counts add up to ${total}, more than 10000.`, 1);
         if (total > 0 && 2 * c[2] + c[1] === 0) problem('AA', 'All are AA: q is 0, and must be more than 0.', 2);
         if (total > 0 && c[2] === total) problem('BB', 'All are BB: q is 1, and must be less than 1.', 3);
-        if (total < 10) problem('AA', `The counts add up to ${total}, fewer than 10.`, 5);
+        if (total < 10) problem('AA AB BB', `The counts add up to ${total}, fewer than 10.`, 5);
         first = `${option}${c.map((v) => String(v).padStart(4, '0').padStart(5, ' ')).join('')}`;
       }
     }
@@ -186,9 +186,9 @@
       if (w.every(Boolean)) {
         const negatives = w.filter((v) => v.units < 0).length;
         if (negatives % 2 === 1 && w.every((v) => v.units !== 0)) {
-          problem('W0', 'The product of W0, W1 and W2 is less than 0.', 4);
+          problem('W0 W1 W2', 'The product of W0, W1 and W2 is less than 0.', 4);
         }
-        if (Math.max(...w.map((v) => v.units)) === 0) problem('W0', 'The largest fitness is 0: one at least is more than 0.', 8);
+        if (Math.max(...w.map((v) => v.units)) === 0) problem('W0 W1 W2', 'The largest fitness is 0: one at least is more than 0.', 8);
       }
       if (F && (F.units < 0 || F.units > 10000)) problem('F', 'F is 0 to 1.', 7);
       if (w.every(Boolean) && F) rest = [...w, F].map((v) => v.text).join('');
