@@ -175,7 +175,8 @@ const engineStarts = {
     executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
     headless: true,
   }),
-  async webkit() {
+  // `scale`: the pixel ratio of the display (GDK_SCALE, whole numbers only).
+  async webkit(scale = 1) {
     const driverPath = firstOf('WebKitWebDriver', [process.env.VARNIX_WEBKIT_DRIVER, '/usr/bin/WebKitWebDriver']);
     const browserPath = firstOf('MiniBrowser', ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
       '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser']);
@@ -188,7 +189,8 @@ const engineStarts = {
       x.on('exit', () => reject(new Error('Xvfb ended before it showed its display')));
     });
     const port = await freePort();
-    const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore', env: { ...process.env, DISPLAY: `:${display}` } });
+    const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore',
+      env: { ...process.env, DISPLAY: `:${display}`, ...(scale !== 1 ? { GDK_SCALE: String(scale) } : {}) } });
     let driver = null;
     for (let tries = 0; !driver; ++tries) {
       try {
@@ -203,6 +205,7 @@ const engineStarts = {
     }
     const keyOf = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Escape: Key.ESCAPE };
     const engine = {
+      ratio: scale,
       open: (url) => driver.get(url),
       evaluate: (fn, ...args) => driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
@@ -953,20 +956,19 @@ const hostileInput = async (engine) => {
     }
     await checkHostile(engine, `paste, ${c.what}`, c.lines, false);
   }
-  // Keys: a C1 control from the keyboard (a compose key, an input method)
-  // is dropped as well.
-  if (engine.page) {
-    await engine.open('about:blank');
-    await engine.open(pageUrl);
-    let count = 0;
-    for (const line of [`0290196\x9b2J\x1b[31m`, `${data}\x9d8;;x\x9c`, '-1']) {
-      await waitForProgram(engine, count);
-      count = await engine.evaluate(inPage.waits);
-      for (const ch of line) await engine.page.keyboard.sendCharacter(ch);
-      await engine.press('Enter');
-    }
-    await checkHostile(engine, 'keys with C1 controls and ESC', ['02901962J[31m', `${data}8;;x`, '-1'], false);
+  // Keys: a C1 control as the terminal hands on what the keyboard gives
+  // (a compose key, an input method) is dropped as well; a key's ESC
+  // sequence edits nothing.
+  await engine.open('about:blank');
+  await engine.open(pageUrl);
+  let count = 0;
+  for (const keys of [['0290196\x9b2J', '\x1b[31m', '[31m'], [`${data}\x9d8;;x\x9c`], ['-1']]) {
+    await waitForProgram(engine, count);
+    count = await engine.evaluate(inPage.waits);
+    for (const k of keys) await engine.evaluate((text) => window.varnixTerminal.input(text), k);
+    await engine.press('Enter');
   }
+  await checkHostile(engine, 'keys with C1 controls and an ESC sequence', ['02901962J[31m', `${data}8;;x`, '-1'], false);
   // A link changed in the open tab asks first, in the page, and starts again.
   await engine.open('about:blank');
   await engine.open(`${pageUrl}#lines=0290196`);
@@ -981,9 +983,9 @@ const hostileInput = async (engine) => {
 
 // The plot at a pixel ratio: enlarged by the whole factor the window holds
 // in device pixels, each pixel of the program's picture a square of them.
-const pixelRatios = async (engine) => {
+const pixelRatios = async (engine, ratios = [2, 1.5]) => {
   const reference = decodePng(plotPngOf(5));
-  for (const ratio of [2, 1.5]) {
+  for (const ratio of ratios) {
     await engine.open('about:blank');
     await engine.viewport(1024, 800, ratio);
     await engine.open(linkOf(linesUpTo(4)));
@@ -1261,6 +1263,14 @@ for (const name of engines) {
     await sandboxedFrame(engine, transcript);
     await windowSizes(engine);
     if (engine.ratios) await pixelRatios(engine);
+    else if (name === 'webkit') {  // a display of pixel ratio 2 for WebKit, which has no other way to one
+      const scaled = await engineStarts.webkit(2);
+      try {
+        await pixelRatios(scaled, [scaled.ratio]);
+      } finally {
+        await scaled.close();
+      }
+    }
     await textSizeAndHelp(engine);
     if (name === 'chromium') {
       await keyboardControls(engine);
