@@ -109,7 +109,6 @@
     const implied = `${sign}${magnitude}`;
     return implied.length <= width ? implied.padStart(width, ' ') : null;
   };
-  const shown = (units) => (units / 10000).toFixed(4);
 
   // The two lines of a run from the form's fields (texts as typed): the
   // seed line and the data line in their columns, and what is wrong, field
@@ -202,5 +201,5 @@
     return { lines, problems: problems.filter((p) => p.condition !== 8 || condition === 8), condition };
   };
 
-  window.varnixTyping = { printable, linesOf, readLink, linkOf, seedDigits, prepareRun, counted, shown };
+  window.varnixTyping = { printable, linesOf, readLink, linkOf, seedDigits, prepareRun, counted };
 })();
