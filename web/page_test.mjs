@@ -14,7 +14,8 @@
 // frame of its own origin, scripts only: the README's session, and Show
 // giving what each Save would. The plot at four window sizes: enlarged
 // twice, at its size, reduced, the terminal 80 columns or more with no
-// wrapped line; at pixel ratios 2 and 1.5 (Chromium, Firefox) every pixel a
+// wrapped line; at pixel ratios 2, 1.5, 1.25 and 3 (Chromium, Firefox; 2 in
+// WebKit, on a display of that scale) every pixel a
 // square of device pixels. The text size up to 24 px, kept for the next
 // visit; the help beside or above the terminal, never over it, Escape
 // closing it from the terminal. In Chromium also: the saved picture byte
@@ -983,7 +984,7 @@ const hostileInput = async (engine) => {
 
 // The plot at a pixel ratio: enlarged by the whole factor the window holds
 // in device pixels, each pixel of the program's picture a square of them.
-const pixelRatios = async (engine, ratios = [2, 1.5]) => {
+const pixelRatios = async (engine, ratios = [2, 1.5, 1.25, 3]) => {
   const reference = decodePng(plotPngOf(5));
   for (const ratio of ratios) {
     await engine.open('about:blank');
@@ -1001,7 +1002,9 @@ const pixelRatios = async (engine, ratios = [2, 1.5]) => {
     });
     const factor = Math.min(Math.floor(at.width / 640), Math.floor(at.room / 480), 4);
     const shot = await shoot(engine, `page-${engineName}-ratio-${ratio}.png`);
-    check(Math.abs(at.x - Math.round(at.x)) < 0.02 && Math.abs(at.y - Math.round(at.y)) < 0.02 && at.ratio === ratio,
+    // Chromium lays out in 64ths of a CSS pixel: within that of a device pixel.
+    const near = (v) => Math.abs(v - Math.round(v)) <= ratio / 64;
+    check(near(at.x) && near(at.y) && at.ratio === ratio,
           `pixel ratio ${ratio}: the terminal's corner on a device pixel (${at.x.toFixed(2)}, ${at.y.toFixed(2)})`);
     // The picture where its frame is: its top left corner in the screenshot.
     const shown = bounds(shot, lightBlue), own = bounds(reference, lightBlue);
