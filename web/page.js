@@ -112,6 +112,8 @@
   // { text, enter, from } (from: 'link', 'paste', 'form' or another name).
   let toType = [];
   let fromLink = null;  // { typed, of }: the lines of a link typed so far
+  // The runs view and the repeats: attached below; until then nothing is hidden.
+  let runs = { hides: () => false, typed() {}, output() {}, atWait() {}, restarted() {}, takeRun() {} };
   let sinceWait = '';   // the program's text since it last waited for keys
 
   const wake = () => {
@@ -135,7 +137,8 @@
     const own = session;
     const event = nextEvent(-1);
     if (toType.length > 0) typeNext();
-    else if (lineInput && echo) sayQuestion();
+    else runs.atWait();  // a repeat's next line, or what a link does after its lines
+    if (waitingForKeys && toType.length === 0 && lineInput && echo && !runs.hides()) sayQuestion();
     await event;
     if (own === session) delete document.body.dataset.input;
   };
@@ -166,6 +169,7 @@
     const text = line.join('');
     if (end === '\n') {
       typedLines.push(text);
+      runs.typed(text, sinceLastLine);
       if (echo) transcript += text + '\r\n';
       if (/random number seed/.test(sinceLastLine)) {  // a new run
         seedLine = text.trim();
@@ -178,24 +182,30 @@
     lineBytes = 0;
   };
 
+  // What the terminal shows of the program and the echo; while repeats are
+  // typed, their progress instead (runs.js).
+  const show = (text) => {
+    if (runs.hides()) runs.holdEcho(text); else term.write(text);
+  };
+
   // One character in line input: the editing keys, or a printable
   // character (the callers let no other come).
   const editLine = (ch) => {
     switch (ch) {
       case '\r':
       case '\n':
-        if (echo) term.write('\r\n');
+        if (echo) show('\r\n');
         deliverLine('\n');
         return;
       case '\x7f':  // Backspace
       case '\b':
         if (line.length > 0) {
           lineBytes -= encoder.encode(line.pop()).length;
-          if (echo) term.write('\b \b');
+          if (echo) show('\b \b');
         }
         return;
       case '\x15':  // Ctrl-U: the whole line
-        if (echo) term.write('\b \b'.repeat(line.length));
+        if (echo) show('\b \b'.repeat(line.length));
         line = [];
         lineBytes = 0;
         return;
@@ -208,7 +218,7 @@
         if (lineBytes + size > lineLimit) return;
         line.push(ch);
         lineBytes += size;
-        if (echo) term.write(ch);
+        if (echo) show(ch);
     }
   };
 
@@ -382,6 +392,7 @@
       }
     }
     transcript += kept;
+    runs.output(kept);
     sinceLastLine = (sinceLastLine + kept).slice(-400);
     sinceWait = (sinceWait + kept).slice(-400);
     const end = sinceLastLine.match(/: (fixation|loss) at generation +(\d+)|population (extinct) at generation +(\d+)/);
@@ -396,7 +407,7 @@
     write(stream, bytes) {
       if (own !== session) return 0;
       const copy = bytes.slice();  // the program's memory changes meanwhile
-      term.write(copy);
+      if (runs.hides()) runs.hold(copy); else term.write(copy);
       keepText(copy);
       return 0;
     },
@@ -452,14 +463,16 @@
     },
     environment: () => ({ term: 'xterm-256color', utf8: true }),
     programPath: () => '/varnix/varnix',
-    takePlot(png, values) {
-      if (own !== session) return;
-      lastPlot = { png, values: Array.from(values), seed: seedLine };
-      showPlotText(lastPlot.values, runEnd);
-      for (const id of ['save-picture', 'show-picture', 'save-data', 'show-data']) document.getElementById(id).disabled = false;
-      document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
-    },
+    // While repeats are typed no plot is shown, and none is taken.
+    get takePlot() { return runs.hides() || own !== session ? undefined : takePlot; },
+    takeRun: (run) => { if (own === session) runs.takeRun(run); },
   });
+  function takePlot(png, values) {
+    lastPlot = { png, values: Array.from(values), seed: seedLine };
+    showPlotText(lastPlot.values, runEnd);
+    for (const id of ['save-picture', 'show-picture', 'save-data', 'show-data']) document.getElementById(id).disabled = false;
+    document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
+  }
 
   // The last line of the question the program waits at, for a screen
   // reader on its own, whatever came before it (the terminal's own reading
@@ -511,6 +524,7 @@
     fromLink = null;
     question.textContent = '';
     waitingForKeys = false;
+    runs.restarted();
     delete document.body.dataset.input;
     running = true;
     document.title = 'Varnix';
@@ -665,7 +679,7 @@
     seed: () => seedLine,
     plot: () => lastPlot && { png: lastPlot.png, values: lastPlot.values.slice(), seed: lastPlot.seed },
     csv: () => lastPlot && csvOf(lastPlot.values),
-    link: () => linkOf(location.href, typedLines),
+    link: () => runs.link ? runs.link(location.href.split('#')[0], typedLines) : linkOf(location.href, typedLines),
     typeLines,
     start,
     savePicture() {
@@ -691,7 +705,7 @@
         say('No line has been typed yet: there is no link to copy.');
         return;
       }
-      await copyText(linkOf(location.href, typedLines), `the ${counted(typedLines.length, 'line')} typed so far`);
+      await copyText(page.link(), `the ${counted(typedLines.length, 'line')} typed so far`);
     },
   };
   window.varnixPage = page;
@@ -798,16 +812,41 @@
   document.getElementById('ask-yes').addEventListener('click', () => { const yes = askYes; closeAsk(); if (yes) yes(); });
   document.getElementById('ask-no').addEventListener('click', closeAsk);
 
+  // The runs that end, their view and the repeats (runs.js): they type
+  // their lines through typeLines as well.
+  runs = VarnixRuns.attach({
+    type: (text) => typeLines([text], 'repeat'),
+    prompt: () => sinceLastLine,
+    waiting: () => waitingForKeys,
+    preparing: () => toType.length > 0,
+    prepare: (lines) => typeLines(lines, 'link'),
+    typeNextPrepared: () => {},  // typeLines types the first at once where the program waits
+    running: () => running,
+    show: (text) => term.write(text),
+    rows: () => term.rows,
+    clearLine: () => { line = []; lineBytes = 0; },
+    focus: () => term.focus(),
+    fit: () => fitSoon(),
+    say: (text) => say(text),
+    download, fileName, decimal,
+  });
+  page.runs = runs.api;
+
   // A prepared run: "#lines=" and the lines (see typing.js), typed when the
-  // page opens; a link changed later asks first.
-  const opened = readLink(location.hash);
+  // page opens; a link changed later asks first. What follows the first
+  // "&" (more lines, repeats) is the runs view's.
+  const firstPart = (hash) => hash.split('&')[0];
+  const opened = readLink(runs.firstOfLink(location.hash));
   if (opened && opened.message) say(opened.message, true);
   window.addEventListener('hashchange', () => {
-    const link = readLink(location.hash);
+    const link = readLink(firstPart(location.hash));
     if (!link) return;
     if (link.message) { say(link.message, true); return; }
     askAbout(`The link has changed: start Varnix again and type its ${counted(link.lines.length, 'line')}? ` +
-             'The dialogue so far ends.', () => start(link.lines, 'link'));
+             'The dialogue so far ends.', () => {
+      runs.firstOfLink(location.hash);
+      start(link.lines, 'link');
+    });
   });
 
   // Prepare a run: the form that writes the seed and data lines.
