@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/sequences.h"
+#include "escapes/sequences.h"
 #include "host/streams.h"
 #include "picture/shown_picture.h"
 
@@ -55,7 +55,8 @@ bool takeShownTerminal(ScreenDisplay& display) {
   if (display.console == nullptr || display.shownOn != ShownOn::Nowhere) return true;
   display.shownOn = terminalConsole(display);
   ConsoleOutput* shown = shownConsole(display);
-  if (shown != nullptr && takeTerminal(display.terminal, display.taken, *shown, *display.console))
+  if (shown != nullptr && takeTerminal(display.terminal, display.taken, *shown, *display.console,
+                                       display.answerWaitMs))
     return true;
   closeShownOn(display);
   return false;
