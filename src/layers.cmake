@@ -83,14 +83,17 @@ set(VARNIX_SOURCES_graphics
   graphics/screen_text.cc)
 
 # The screen turned into bytes: reduced with its labels, in character cells
-# and their texts, sixel, PNG and the kitty protocol's chunks.
+# and their texts, sixel, PNG and the kitty protocol's chunks; the picture's
+# size for the terminal's window.
 set(VARNIX_SOURCES_picture
   picture/cell_picture.cc
   picture/cell_texts.cc
   picture/kitty_picture.cc
   picture/png_encoder.cc
   picture/reduced_picture.cc
+  picture/shown_picture.cc
   picture/sixel.cc
+  picture/terminal_window.cc
   picture/text_order.cc)
 
 # The screen shown in a terminal: the question and its answers, the window
@@ -99,8 +102,7 @@ set(VARNIX_SOURCES_display
   display/kitty_graphics.cc
   display/screen_display.cc
   display/terminal_answers.cc
-  display/terminal_display.cc
-  display/terminal_window.cc)
+  display/terminal_display.cc)
 
 # The frequency plot drawn on the screen: layout, frame, axes, data.
 set(VARNIX_SOURCES_plot

@@ -27,6 +27,7 @@ const parts = {
   XTERM_JS: licence('xterm') + scriptText(modules('xterm', 'lib', 'xterm.js')),
   IMAGE_ADDON_JS: licence('addon-image') + scriptText(modules('addon-image', 'lib', 'addon-image.js')),
   PROGRAM_JS: scriptText(readFileSync(programFile, 'utf8')),
+  TYPING_JS: scriptText(read('typing.js')),
   RUNS_JS: scriptText(read('runs.js')),
   PAGE_JS: scriptText(read('page.js')),
 };
