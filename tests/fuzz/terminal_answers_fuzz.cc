@@ -78,13 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(whole.pixelWidth >= 0 && whole.pixelHeight >= 0, "a negative window size");
   require(whole.sixelMaxWidth >= 0 && whole.sixelMaxHeight >= 0, "a negative sixel size");
 
-  // Whatever sizes the answers give, a picture is never empty, and it is the
-  // screen's size or less, or the screen enlarged by a whole factor of at
-  // most 4 and no larger than the terminal's largest sixel picture.
+  // Whatever sizes the answers give, a picture is none at all (a window
+  // without room for a tenth of the screen) or at least a tenth of it each
+  // way, and it is the screen's size or less, or the screen enlarged by a
+  // whole factor of at most 4 and no larger than the terminal's largest
+  // sixel picture.
   TerminalDisplay display{Presentation::Sixel, 24,  80, whole.pixelWidth, whole.pixelHeight,
                           whole.sixelMaxWidth,   whole.sixelMaxHeight};
   PictureSize fit = fitPicture(display, 640, 480);
-  require(fit.width >= 1 && fit.height >= 1, "an empty picture");
+  require((fit.width == 0 && fit.height == 0) ||
+              (fit.width >= tenthOf(640) && fit.height >= tenthOf(480)),
+          "a picture below a tenth of the screen");
   if (fit.width > 640 || fit.height > 480) {
     require(fit.width % 640 == 0 && fit.width / 640 <= 4 && fit.height == fit.width / 640 * 480,
             "a picture enlarged by no whole factor up to 4");
