@@ -467,27 +467,34 @@ const checkFullPlot = async (engine, name, what, lastGeneration) => {
 };
 
 // The picture on the screen at `factor` times the program's own PNG, every
-// pixel of it a factor x factor square of its colour.
-// Taken again until every pixel is right.
-const checkEnlarged = async (engine, name, reference, factor, what) => {
+// pixel of it a factor x factor square of its colour: how many pixels of
+// the screenshot `shot`, from `o` on, differ, and where the first is.
+const enlargedFaults = (shot, o, reference, factor) => {
   const near = (a, b) => Math.abs(a[0] - b[0]) <= 8 && Math.abs(a[1] - b[1]) <= 8 && Math.abs(a[2] - b[2]) <= 8;
   let wrong = 0, first = '';
-  for (const start = Date.now(); ;) {
-    const shot = await shoot(engine, name);
-    const o = await engine.evaluate(inPage.origin);
-    wrong = 0;
-    first = '';
-    for (let y = 0; y < reference.height * factor; ++y)
-      for (let x = 0; x < reference.width * factor; ++x)
-        if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
-          if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
-        }
-    if (wrong === 0 || Date.now() - start > patience) break;
-    await sleep(200);
-  }
+  for (let y = 0; y < reference.height * factor; ++y)
+    for (let x = 0; x < reference.width * factor; ++x)
+      if (!near(shot.at(o.x + x, o.y + y), reference.at(Math.floor(x / factor), Math.floor(y / factor)))) {
+        if (wrong++ === 0) first = ` (the first at ${x}, ${y})`;
+      }
+  return { wrong, first };
+};
+const checkEnlargedIn = (shot, o, reference, factor, what) => {
+  const { wrong, first } = enlargedFaults(shot, o, reference, factor);
   check(wrong === 0, `${what}: each of the ${reference.width} x ${reference.height} pixels of the program's picture ` +
         `a ${factor} x ${factor} square of its colour, ${reference.width * factor} x ${reference.height * factor} in all; ` +
         `${wrong} pixels differ${first}`);
+};
+// The same on the page's terminal, taken again until every pixel is right.
+const checkEnlarged = async (engine, name, reference, factor, what) => {
+  let shot, o;
+  for (const start = Date.now(); ;) {
+    shot = await shoot(engine, name);
+    o = await engine.evaluate(inPage.origin);
+    if (enlargedFaults(shot, o, reference, factor).wrong === 0 || Date.now() - start > patience) break;
+    await sleep(200);
+  }
+  checkEnlargedIn(shot, o, reference, factor, what);
 };
 
 // A plot fitted smaller than 640 x 480: on the screen, pixel for pixel, the
@@ -1021,7 +1028,7 @@ const pixelRatios = async (engine, ratios = [2, 1.5, 1.25, 3]) => {
     const shown = bounds(shot, lightBlue), own = bounds(reference, lightBlue);
     const corner = { x: shown.x0 - own.x0 * factor, y: shown.y0 - own.y0 * factor };
     check(corner.x >= Math.round(at.x) && corner.y >= Math.round(at.y), `pixel ratio ${ratio}: the picture inside the terminal, from (${corner.x}, ${corner.y})`);
-    checkEnlarged(shot, corner, reference, factor, `pixel ratio ${ratio}, ${factor} device pixels a pixel`);
+    checkEnlargedIn(shot, corner, reference, factor, `pixel ratio ${ratio}, ${factor} device pixels a pixel`);
   }
   await engine.viewport(1024, 800, 1);
 };
