@@ -70,6 +70,9 @@
   const waitForKeys = async () => {
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
+    if (waitCount === 1) {  // the first prompt: when it is drawn, for the start-up benchmark
+      term.write('', () => requestAnimationFrame(() => performance.mark('varnix-prompt-shown')));
+    }
     const event = nextEvent(-1);
     if (prepared.length > 0) keys(prepared.shift() + '\r');  // a prepared line, as if typed now
     await event;
