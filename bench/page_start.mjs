@@ -1,14 +1,15 @@
 // The page's first prompt against the first paint of a page that holds only
-// xterm.js and its image addon, as the page's build puts them in
-// (bench/page_start_terminal.html, made into a page beside the page), in
-// Chromium, Firefox and WebKit: each page opened from disk in a browser
-// started for it, the two pages in turn, LOADS times each (alternating which
-// goes first). Prints for each engine the medians, in milliseconds after the
-// page was opened, of the first prompt drawn (the frame after the terminal
-// took it), the program's first read (its questions to the terminal) and
-// DOMContentLoaded, against the terminal page's first paint (the frame after
-// its terminal took its first line) and its DOMContentLoaded; and the ratio
-// of the first prompt to that first paint.
+// xterm.js and its image addon (bench/page_start_terminal.html), made twice
+// beside the page: with them as the page's build puts them in, and as their
+// package ships them. In Chromium, Firefox and WebKit: each page opened from
+// disk in a browser started for it, the three pages in turn, LOADS times
+// each (alternating the order). Prints for each engine the medians, in
+// milliseconds after the page was opened, of the first prompt drawn (the
+// frame that draws it begins: the terminal has taken the prompt and the
+// program waits for keys), the program's first read and DOMContentLoaded;
+// of each terminal page's first paint (the frame that draws its first line
+// begins) and DOMContentLoaded; and the ratios of the first prompt to those
+// first paints.
 //
 //   node bench/page_start.mjs [PAGE_HTML [LOADS [ENGINE...]]]
 //
@@ -36,10 +37,20 @@ if (!existsSync(pageFile) || !(loads >= 1)) {
 }
 const engines = engineNames.length > 0 ? engineNames : ['chromium', 'firefox', 'webkit'];
 
-// The terminal page, and an empty one each browser opens first, beside the page.
+// The terminal page twice, beside the page: with xterm.js and its addon as
+// the page's build puts them in, and as their package ships them; and an
+// empty page that each browser opens first.
 const folder = dirname(resolve(pageFile));
+const terminalTemplate = readFileSync(join(root, 'bench', 'page_start_terminal.html'), 'utf8');
 const terminalFile = join(folder, 'page_start_terminal.html');
-writeFileSync(terminalFile, await makePage(readFileSync(join(root, 'bench', 'page_start_terminal.html'), 'utf8')));
+writeFileSync(terminalFile, await makePage(terminalTemplate));
+const shipped = (name, file) => readFileSync(webRequire.resolve(`@xterm/${name}/lib/${file}`), 'utf8').replace(/<\/(script)/gi, '<\\/$1');
+const shippedFile = join(folder, 'page_start_terminal_shipped.html');
+writeFileSync(shippedFile, terminalTemplate.replace(/@@([A-Z_]+)@@/g, (marker, name) => ({
+  XTERM_CSS: () => readFileSync(webRequire.resolve('@xterm/xterm/css/xterm.css'), 'utf8'),
+  XTERM_JS: () => shipped('xterm', 'xterm.js'),
+  IMAGE_ADDON_JS: () => shipped('addon-image', 'addon-image.js'),
+})[name]()));
 const blankFile = join(folder, 'page_start_blank.html');
 writeFileSync(blankFile, '<!DOCTYPE html><title>blank</title>');
 const url = (file) => pathToFileURL(resolve(file)).href;
@@ -48,6 +59,7 @@ const url = (file) => pathToFileURL(resolve(file)).href;
 const pages = {
   page: { url: url(pageFile), mark: 'varnix-prompt-shown', also: ['varnix-first-read'] },
   terminal: { url: url(terminalFile), mark: 'terminal-shown', also: [] },
+  shipped: { url: url(shippedFile), mark: 'terminal-shown', also: [] },
 };
 const timesIn = (names) => {
   const at = (name) => {
@@ -166,30 +178,35 @@ const median = (values) => {
 };
 const ms = (v) => `${v.toFixed(0).padStart(4)} ms`;
 
-const pageBytes = readFileSync(pageFile).length;
-console.log(`${pageFile}: ${pageBytes} bytes; ${terminalFile}: ${readFileSync(terminalFile).length} bytes; ${loads} loads of each`);
+const size = (file) => `${readFileSync(file).length} bytes`;
+console.log(`${pageFile}: ${size(pageFile)}; xterm.js alone: ${size(terminalFile)}, as shipped ${size(shippedFile)}; ${loads} loads of each`);
 for (const name of engines) {
   if (!engineStarts[name]) {
     console.error(`unknown engine ${name} (chromium, firefox, webkit)`);
     process.exit(2);
   }
   const engine = await engineStarts[name]();
-  const seen = { page: [], terminal: [] };
+  const seen = { page: [], terminal: [], shipped: [] };
+  const order = Object.keys(seen);
   try {
     // One load of each first, not counted: the files and the browser read from disk once.
-    await engine.load(pages.page);
-    await engine.load(pages.terminal);
+    for (const which of order) await engine.load(pages[which]);
     for (let i = 0; i < loads; ++i) {
-      for (const which of i % 2 ? ['terminal', 'page'] : ['page', 'terminal']) seen[which].push(await engine.load(pages[which]));
+      for (const which of i % 2 ? [...order].reverse() : order) seen[which].push(await engine.load(pages[which]));
     }
   } finally {
     await engine.done();
   }
   const of = (which, key) => median(seen[which].map((t) => t[key]));
-  const prompt = of('page', 'varnix-prompt-shown'), paint = of('terminal', 'terminal-shown');
+  const prompt = of('page', 'varnix-prompt-shown');
+  const paint = of('terminal', 'terminal-shown'), shippedPaint = of('shipped', 'terminal-shown');
+  const list = (which, key) => seen[which].map((t) => t[key].toFixed(0)).join(' ');
   console.log(`${name.padEnd(8)} first prompt ${ms(prompt)} (first read ${ms(of('page', 'varnix-first-read'))}, ` +
-              `DOMContentLoaded ${ms(of('page', 'dcl'))}); xterm.js alone: first paint ${ms(paint)} ` +
-              `(DOMContentLoaded ${ms(of('terminal', 'dcl'))}); ratio ${(prompt / paint).toFixed(2)}`);
-  console.log(`         first prompts ${seen.page.map((t) => t['varnix-prompt-shown'].toFixed(0)).join(' ')}; ` +
-              `first paints ${seen.terminal.map((t) => t['terminal-shown'].toFixed(0)).join(' ')}`);
+              `DOMContentLoaded ${ms(of('page', 'dcl'))})\n` +
+              `         xterm.js alone as the build puts it in: first paint ${ms(paint)} ` +
+              `(DOMContentLoaded ${ms(of('terminal', 'dcl'))}); ratio ${(prompt / paint).toFixed(2)}\n` +
+              `         xterm.js alone as its package ships it: first paint ${ms(shippedPaint)} ` +
+              `(DOMContentLoaded ${ms(of('shipped', 'dcl'))}); ratio ${(prompt / shippedPaint).toFixed(2)}\n` +
+              `         loads: first prompts ${list('page', 'varnix-prompt-shown')}; first paints ` +
+              `${list('terminal', 'terminal-shown')}; as shipped ${list('shipped', 'terminal-shown')}`);
 }

@@ -25,26 +25,27 @@ const here = dirname(fileURLToPath(import.meta.url));
 const read = (...path) => readFileSync(join(here, ...path), 'utf8');
 const modules = (...path) => read('node_modules', '@xterm', ...path);
 
+// Nearly every function of the page's scripts runs as the page starts: the
+// comment first in a script has Chromium compile them all as it reads the
+// script, rather than each again when first called.
+const calledOnLoad = '//# allFunctionsCalledOnLoad\n';
 // A script in ASCII, its comments dropped. `squeeze`: compressed and its
 // local names shortened too (xterm.js and its addon come minified already).
-const script = async (text, squeeze) => {
+// `before`: a comment to keep before its code.
+const script = async (text, squeeze, before = '') => {
   const { code } = await minify(text, {
     compress: squeeze, mangle: squeeze, ecma: 2020,
     format: { ascii_only: true, comments: false, inline_script: true },
   });
   // A script's text inside <script>: "</script" would end the element early.
-  return code.replace(/<\/(script)/gi, '<\\/$1');
+  return calledOnLoad + before + code.replace(/<\/(script)/gi, '<\\/$1');
 };
 // A style sheet in ASCII: other characters as CSS escapes of six digits.
 const style = (text) => text.replace(/[^\x00-\x7f]/gu,
   (c) => `\\${c.codePointAt(0).toString(16).padStart(6, '0')}`);
 // The licence of an inlined package, as a comment before its code.
 const licence = (name) => `/*\n${name}\n${modules(name, 'LICENSE').replace(/\*\//g, '* /')}*/\n`;
-// Nearly every function of xterm.js and its addon runs as the terminal
-// starts: the comment first in their script has Chromium compile them all as
-// it reads the script, rather than each again when first called.
-const calledOnLoad = '//# allFunctionsCalledOnLoad\n';
-const terminalScript = async (name, file) => calledOnLoad + licence(name) + await script(modules(name, 'lib', file), false);
+const terminalScript = (name, file) => script(modules(name, 'lib', file), false, licence(name));
 
 // The WebAssembly as base64 in the script, decoded by the engine's own
 // decoder where it has one; the compiled module's promise is varnixWasm,

@@ -21,7 +21,7 @@
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: largestFont,
     scrollback: 2000,
-    screenReaderMode: true,
+    screenReaderMode: false,  // made true once the first prompt is drawn: readerCopy
     theme: { background: '#000000', foreground: '#d0d0d0', black: '#000000' },
   });
   term.loadAddon(new ImageAddon.ImageAddon());
@@ -29,6 +29,11 @@
   const box = document.getElementById('terminal');
   term.open(box);
   window.varnixTerminal = term;
+  // The screen reader's copy of the screen, made once the first prompt is
+  // drawn (it can wait that long, and the prompt comes sooner without it),
+  // or after a second whatever happens.
+  const readerCopy = () => { term.options.screenReaderMode = true; };
+  setTimeout(readerCopy, 1000);
 
   // The input: bytes delivered to the program and not yet read, with `ended`
   // where the end of the input was typed; and the line being typed.
@@ -70,8 +75,11 @@
   const waitForKeys = async () => {
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
-    if (waitCount === 1) {  // the first prompt: when it is drawn, for the start-up benchmark
-      term.write('', () => requestAnimationFrame(() => performance.mark('varnix-prompt-shown')));
+    if (waitCount === 1) {  // the first prompt: marked as its frame begins, for the start-up benchmark
+      term.write('', () => requestAnimationFrame(() => {
+        performance.mark('varnix-prompt-shown');
+        setTimeout(readerCopy);  // once that frame is drawn
+      }));
     }
     const event = nextEvent(-1);
     if (prepared.length > 0) keys(prepared.shift() + '\r');  // a prepared line, as if typed now
@@ -322,7 +330,7 @@
   };
 
   function start() {
-    term.reset();
+    if (document.body.dataset.varnix) term.reset();  // the first start's terminal is new
     transcript = '';
     typedLines = [];
     seedLine = '';
