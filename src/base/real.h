@@ -55,6 +55,11 @@ inline bool operator>=(Wide a, Wide b) {
   return b <= a;
 }
 
+// The value stored: rounded to Real, nearest with ties to even.
+inline Real rounded(Wide value) {
+  return static_cast<Real>(value);
+}
+
 // Truncated toward zero (the plot's pixel rows); INT32_MIN when the value is
 // not a number or out of range.
 std::int32_t truncateToInteger(Wide value);

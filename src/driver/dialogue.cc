@@ -6,6 +6,7 @@
 #include "driver/font_search.h"
 #include "driver/initial_conditions.h"
 #include "driver/plot_window.h"
+#include "model/data_line.h"
 #include "model/fitness.h"
 #include "model/generation.h"
 #include "model/history.h"
@@ -17,41 +18,47 @@ using Values = std::array<FieldValue, 8>;
 static_assert(valueCount(inputLine::countDataFields) <= Values{}.size() &&
               valueCount(inputLine::frequencyDataFields) <= Values{}.size());
 
-// Seed line, then the data line of its entry mode; false for any other mode.
-bool readRunLines(SimulationState& state) {
-  Console& console = state.console;
-  Dialogue& dialogue = state.dialogue;
+// The data line of the seed line's entry mode, as typed.
+DataLine readDataLine(Console& console, EntryMode entryMode) {
   Values v{};
-  writeMessage(console, message::seedPrompt);
-  readLine(console, inputLine::seed, v);
-  dialogue.entryMode = v[inputLine::seedValue::entryMode].integer;
-  state.population.seed = v[inputLine::seedValue::seed].integer;
-
-  RunParameters& run = state.population.run;
-  if (dialogue.entryMode == frequencyEntry) {
+  if (entryMode == frequencyEntry) {
     writeMessage(console, message::frequencyPrompt);
     readLine(console, inputLine::frequencyData, v);
     using namespace inputLine::frequencyValue;
-    run.runOption = v[runOption].integer;
-    run.q = v[q].real;
-    run.N = v[N].integer;
-    run.W0 = v[W0].real;
-    run.W1 = v[W1].real;
-    run.W2 = v[W2].real;
-    dialogue.enteredF = v[F].real;
-  } else if (dialogue.entryMode == countEntry) {
-    writeMessage(console, message::countPrompt);
-    readLine(console, inputLine::countData, v);
-    using namespace inputLine::countValue;
-    run.runOption = v[runOption].integer;
-    dialogue.enteredCounts = {v[aa].integer, v[ab].integer, v[bb].integer};
-    run.W0 = v[W0].real;
-    run.W1 = v[W1].real;
-    run.W2 = v[W2].real;
-    dialogue.enteredF = v[F].real;
-  } else {
-    return false;
+    return {.entryMode = entryMode,
+            .runOption = v[runOption].integer,
+            .q = v[q].real,
+            .N = v[N].integer,
+            .counts = {},
+            .W0 = v[W0].real,
+            .W1 = v[W1].real,
+            .W2 = v[W2].real,
+            .F = v[F].real};
   }
+  writeMessage(console, message::countPrompt);
+  readLine(console, inputLine::countData, v);
+  using namespace inputLine::countValue;
+  return {.entryMode = entryMode,
+          .runOption = v[runOption].integer,
+          .q = 0,
+          .N = 0,
+          .counts = {v[aa].integer, v[ab].integer, v[bb].integer},
+          .W0 = v[W0].real,
+          .W1 = v[W1].real,
+          .W2 = v[W2].real,
+          .F = v[F].real};
+}
+
+// Seed line, then the data line of its entry mode; false for any other mode.
+bool readRunLines(SimulationState& state) {
+  Dialogue& dialogue = state.dialogue;
+  Values v{};
+  writeMessage(state.console, message::seedPrompt);
+  readLine(state.console, inputLine::seed, v);
+  dialogue.entryMode = v[inputLine::seedValue::entryMode].integer;
+  state.population.seed = v[inputLine::seedValue::seed].integer;
+  if (dialogue.entryMode != frequencyEntry && dialogue.entryMode != countEntry) return false;
+  dialogue.line = readDataLine(state.console, dialogue.entryMode);
   return true;
 }
 
@@ -150,7 +157,7 @@ MenuChoice runMenu(SimulationState& state) {
 RunEnd runGenerations(SimulationState& state, GenerationStep step) {
   Dialogue& dialogue = state.dialogue;
   const bool reports = reportsGenerations(state.population.run.runOption);
-  for (dialogue.generation = 1; dialogue.generation <= dialogue.generationLimit;
+  for (dialogue.generation = 1; dialogue.generation <= state.start.generationLimit;
        ++dialogue.generation) {
     const std::int32_t g = dialogue.generation;
     if (step(state.population, g)) break;  // absorbed or extinct

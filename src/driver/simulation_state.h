@@ -8,34 +8,17 @@
 #include "console/console.h"
 #include "display/screen_display.h"
 #include "graphics/screen.h"
+#include "model/data_line.h"
 #include "model/population.h"
 
-// The first column of the seed line: what the data line gives.
-using EntryMode = std::int32_t;
-inline constexpr EntryMode frequencyEntry = 0;  // f[B] and N
-inline constexpr EntryMode countEntry = 1;      // the genotype counts
-
-// What run options 1 to 3 take instead of the typed values.
-struct ReuseMemory {
-  Real q;
-  std::int32_t N;
-  Real F;
-};
-
-// The dialogue's own values: what the user answered and what the initial
-// conditions derived from it.
+// The dialogue's own values: what the user answered and typed.
 struct Dialogue {
   EntryMode entryMode;
   std::int32_t answer;
   std::int32_t generation;  // being computed; 1 for the first of every run
 
-  Real enteredF;                 // F as typed; it reaches the run under option 0 only
-  GenotypeCounts enteredCounts;  // as typed under entry mode 1
-  Real p;                        // f[A] = 1 - q
-  Real fAA, fAB, fBB;            // shown by the initial-conditions report only
-  std::int32_t generationLimit;
-  ReuseMemory reuse;       // carries over from run to run
-  std::int32_t condition;  // 0, or the illegal-input condition to report
+  DataLine line;      // the last data line, as typed
+  ReuseMemory reuse;  // carries over from run to run
 
   std::int32_t finalGeneration;  // `generation` when the generation loop ended
   std::int32_t trajectoryCount;  // the entries a silent run lists at its end
@@ -50,6 +33,7 @@ struct SimulationState {
   GraphicsScreen screen;  // the plot's raster
   ScreenDisplay display;  // where the screen is shown: the console's terminal
   Population population;
+  InitialConditions start;  // of the run under way, as its data line gave them
   Dialogue dialogue;
 };
 

@@ -50,6 +50,44 @@ void unpackGlyph(Bytes image, GlyphEntry entry, int height, std::uint8_t* out) {
   }
 }
 
+// Where the glyph table lies and what its entries describe.
+struct GlyphTable {
+  bool version3;
+  unsigned start, entrySize;
+  int count, height;
+};
+
+GlyphEntry tableEntry(Bytes image, const GlyphTable& table, int i) {
+  return glyphEntry(image, table.version3,
+                    table.start + table.entrySize * static_cast<unsigned>(i));
+}
+
+// Every glyph's bitmap wholly inside the font, and their pixels counted.
+bool countPixels(Bytes image, const GlyphTable& table, std::uint64_t& pixelCount) {
+  for (int i = 0; i < table.count; ++i) {
+    const GlyphEntry entry = tableEntry(image, table, i);
+    const std::uint64_t strips = (std::uint64_t{entry.width} + 7) / 8;
+    if (!fits(image, entry.offset, strips * static_cast<unsigned>(table.height))) return false;
+    pixelCount += std::uint64_t{entry.width} * static_cast<unsigned>(table.height);
+  }
+  return true;
+}
+
+void unpackGlyphs(Bytes image, const GlyphTable& table, std::uint64_t pixelCount,
+                  RasterFont& read) {
+  read.pixels.resize(pixelCount);
+  read.glyphWidths.reserve(static_cast<unsigned>(table.count));
+  read.glyphOffsets.reserve(static_cast<unsigned>(table.count));
+  std::uint32_t at = 0;
+  for (int i = 0; i < table.count; ++i) {
+    const GlyphEntry entry = tableEntry(image, table, i);
+    read.glyphWidths.push_back(static_cast<int>(entry.width));
+    read.glyphOffsets.push_back(at);
+    unpackGlyph(image, entry, table.height, read.pixels.data() + at);
+    at += entry.width * static_cast<unsigned>(table.height);
+  }
+}
+
 }  // namespace
 
 std::uint64_t memoryBudget(std::size_t fileSize) {
@@ -79,15 +117,9 @@ FntResult readFnt(Bytes image, std::uint64_t& budgetLeft, RasterFont& font) {
   if (!fits(image, headerSize, std::uint64_t{entrySize} * static_cast<unsigned>(count + 1)))
     return FntResult::Damaged;
 
+  const GlyphTable table{version3, headerSize, entrySize, count, height};
   std::uint64_t pixelCount = 0;
-  for (int i = 0; i < count; ++i) {
-    const GlyphEntry entry =
-        glyphEntry(image, version3, headerSize + entrySize * static_cast<unsigned>(i));
-    const std::uint64_t strips = (std::uint64_t{entry.width} + 7) / 8;
-    if (!fits(image, entry.offset, strips * static_cast<unsigned>(height)))
-      return FntResult::Damaged;
-    pixelCount += std::uint64_t{entry.width} * static_cast<unsigned>(height);
-  }
+  if (!countPixels(image, table, pixelCount)) return FntResult::Damaged;
   // Everything the font keeps, counted before any of it is made.
   const std::uint64_t tableCost =
       static_cast<unsigned>(count) * std::uint64_t{sizeof(int) + sizeof(std::uint32_t)};
@@ -106,18 +138,7 @@ FntResult readFnt(Bytes image, std::uint64_t& budgetLeft, RasterFont& font) {
   // Stored relative to the first character; one outside the font falls back
   // to the first glyph so that every character has something to draw.
   read.defaultChar = image[kDefaultChar] < count ? image[kDefaultChar] : 0;
-  read.pixels.resize(pixelCount);
-  read.glyphWidths.reserve(static_cast<unsigned>(count));
-  read.glyphOffsets.reserve(static_cast<unsigned>(count));
-  std::uint32_t at = 0;
-  for (int i = 0; i < count; ++i) {
-    const GlyphEntry entry =
-        glyphEntry(image, version3, headerSize + entrySize * static_cast<unsigned>(i));
-    read.glyphWidths.push_back(static_cast<int>(entry.width));
-    read.glyphOffsets.push_back(at);
-    unpackGlyph(image, entry, height, read.pixels.data() + at);
-    at += entry.width * static_cast<unsigned>(height);
-  }
+  unpackGlyphs(image, table, pixelCount, read);
   budgetLeft -= cost;
   font = std::move(read);
   return FntResult::Font;

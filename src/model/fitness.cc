@@ -2,14 +2,6 @@
 
 #include "model/zygote_run.h"
 
-namespace {
-
-Real rounded(Wide value) {
-  return static_cast<Real>(value);
-}
-
-}  // namespace
-
 Real largestFitness(Real W0, Real W1, Real W2) {
   Real largest = W0;
   if (W1 > largest) largest = W1;
@@ -17,14 +9,22 @@ Real largestFitness(Real W0, Real W1, Real W2) {
   return largest;
 }
 
-void setFitness(Population& population, Real W0, Real W1, Real W2) {
-  RunParameters& run = population.run;
+RelativeFitness normaliseFitness(Real W0, Real W1, Real W2) {
   const Wide largest(largestFitness(W0, W1, W2)), one(1);
-  run.W0 = rounded(Wide(W0) / largest);
-  run.W1 = rounded(Wide(W1) / largest);
-  run.W2 = rounded(Wide(W2) / largest);
-  setDeathProbabilities(population, {rounded(one - Wide(run.W0)), rounded(one - Wide(run.W1)),
-                                     rounded(one - Wide(run.W2))});
+  RelativeFitness r{};
+  r.W0 = rounded(Wide(W0) / largest);
+  r.W1 = rounded(Wide(W1) / largest);
+  r.W2 = rounded(Wide(W2) / largest);
+  r.death = {rounded(one - Wide(r.W0)), rounded(one - Wide(r.W1)), rounded(one - Wide(r.W2))};
+  return r;
+}
+
+void setFitness(Population& population, Real W0, Real W1, Real W2) {
+  const RelativeFitness fitness = normaliseFitness(W0, W1, W2);
+  population.run.W0 = fitness.W0;
+  population.run.W1 = fitness.W1;
+  population.run.W2 = fitness.W2;
+  setDeathProbabilities(population, fitness.death);
 }
 
 // The kernel compares survival states with these bounds in place of the
@@ -34,13 +34,4 @@ void setDeathProbabilities(Population& population, const DeathProbability& death
   const StateBounds bounds = stateBounds(0, 0, death);
   for (int genotype = 0; genotype < 3; ++genotype)
     population.bounds.death[genotype] = bounds.death[genotype];
-}
-
-void takeFitnessOfDeathProbabilities(Population& population) {
-  RunParameters& run = population.run;
-  const DeathProbability& death = population.death;
-  const Wide one(1);
-  run.W0 = rounded(one - Wide(death.s0));
-  run.W1 = rounded(one - Wide(death.s1));
-  run.W2 = rounded(one - Wide(death.s2));
 }

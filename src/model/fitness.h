@@ -6,20 +6,24 @@
 
 #include "model/population.h"
 
+// Fitness relative to the largest, with the death probabilities 1 minus each.
+struct RelativeFitness {
+  Real W0, W1, W2;
+  DeathProbability death;
+};
+
 // The largest of W0, W1, W2, the first of equals.
 Real largestFitness(Real W0, Real W1, Real W2);
 
-// The run's fitness from now on: W0, W1 and W2 divided by the largest of
-// them (which must not be 0) and rounded, into population.run; the death
-// probabilities 1 minus each, rounded. The next generation selects by them.
+// W0, W1 and W2 divided by the largest of them (which must not be 0) and
+// rounded; the death probabilities 1 minus each, rounded.
+RelativeFitness normaliseFitness(Real W0, Real W1, Real W2);
+
+// The run's fitness from now on: normaliseFitness's into population.run and
+// its death probabilities into selection from the next generation on.
 void setFitness(Population& population, Real W0, Real W1, Real W2);
 
 // Selection by these death probabilities from the next generation on.
 void setDeathProbabilities(Population& population, const DeathProbability& death);
-
-// The relative fitness that the death probabilities stand for, 1 minus
-// each, rounded, into population.run: the fitness a run that reuses the
-// last one starts from.
-void takeFitnessOfDeathProbabilities(Population& population);
 
 #endif

@@ -13,7 +13,7 @@ using RunOption = std::int32_t;
 inline constexpr RunOption freshValues = 0;     // every value from the line
 inline constexpr RunOption reusedValues = 1;    // q, N, F and the fitness remembered
 inline constexpr RunOption silentRun = 2;       // as 1, without generation reports
-inline constexpr RunOption shortSilentRun = 3;  // as 2, for 60 generations
+inline constexpr RunOption shortSilentRun = 3;  // as 2, for the plot's generations only
 inline constexpr RunOption lastRunOption = shortSilentRun;
 
 // Options 0 and 1 report every generation and show the menu.
@@ -65,6 +65,8 @@ struct UniformGenerator {
   std::int32_t state;  // 0 until the first draw takes the seed
 };
 
+// The most generations a run computes, each with its trajectory entry, and
+// the generations the plot shows, which are all a run under option 3 computes.
 inline constexpr int trajectoryLength = 1000;
 inline constexpr int plotLength = 60;
 
@@ -81,9 +83,10 @@ enum class RunOutcome : std::uint8_t {
 
 // Every field zero is the state at program start.
 struct Population {
-  // The run's values, set from the data line; the death probabilities carry
-  // over from run to run. The fitness and the death probabilities are set
-  // together, with their bounds, by setFitness (model/fitness.h).
+  // The run's values, set from the data line by startRun (model/data_line.h);
+  // the death probabilities carry over from run to run. The fitness and the
+  // death probabilities are set together, with their bounds, by startRun and
+  // by setFitness (model/fitness.h).
   std::int32_t seed;  // read by the generator while its state is 0
   RunParameters run;
   DeathProbability death;

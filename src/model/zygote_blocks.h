@@ -16,8 +16,8 @@
 // counts' fields allow in a round number: the largest population takes 20.
 inline constexpr int blockZygotes = 512;
 
-// Each row ends in 16 unused entries, so that a vector load may start one
-// entry late (the odd lanes' factors) and stay inside the table.
+// Each row ends in 16 unused entries, so that the factors from one entry
+// later (the odd lanes' factors) may be read for a whole step.
 inline constexpr int rowPadding = 16;
 
 // factor[r][i] takes a block's starting state to draw r of its zygote i.
@@ -31,6 +31,20 @@ constexpr BlockFactors<Draws> makeBlockFactors();
 
 template <int Draws>
 inline constexpr BlockFactors<Draws> blockFactors = makeBlockFactors<Draws>();
+
+// The factors of each step of Lanes zygotes laid out for two aligned loads
+// of a 64-bit multiply: the step's factors as they are, then those from one
+// entry later, whose even entries are the odd zygotes' factors.
+template <int Draws, int Lanes>
+struct StepFactors {
+  alignas(64) std::uint32_t factor[Draws][blockZygotes / Lanes][2 * Lanes];
+};
+
+template <int Draws, int Lanes>
+constexpr StepFactors<Draws, Lanes> makeStepFactors();
+
+template <int Draws, int Lanes>
+inline constexpr StepFactors<Draws, Lanes> stepFactors = makeStepFactors<Draws, Lanes>();
 
 // The vector kernels count a genotype's zygotes in a field of its own of one
 // 32-bit sum, which holds a block's zygotes of that genotype (at most
@@ -108,6 +122,18 @@ constexpr BlockFactors<Draws> makeBlockFactors() {
   std::uint32_t power = 1;
   for (int i = 0; i < blockZygotes; ++i)
     for (int r = 0; r < Draws; ++r) table.factor[r][i] = power = multiplyState(power, multiplier);
+  return table;
+}
+
+template <int Draws, int Lanes>
+constexpr StepFactors<Draws, Lanes> makeStepFactors() {
+  static_assert(blockZygotes % Lanes == 0 && rowPadding >= 1);
+  StepFactors<Draws, Lanes> table{};
+  for (int r = 0; r < Draws; ++r)
+    for (int step = 0; step < blockZygotes / Lanes; ++step)
+      for (int k = 0; k < 2 * Lanes; ++k)
+        table.factor[r][step][k] =
+            blockFactors<Draws>.factor[r][step * Lanes + k % Lanes + k / Lanes];
   return table;
 }
 

@@ -10,27 +10,6 @@ namespace {
 
 constexpr int lanes = 8;
 
-// The factors of each step of eight zygotes in one 64-byte line, for two
-// aligned loads: the eight as they are, then the eight from one entry later
-// (whose even entries are the odd zygotes' factors).
-template <int Draws>
-struct StepFactors {
-  alignas(64) std::uint32_t factor[Draws][blockZygotes / lanes][2 * lanes];
-};
-
-template <int Draws>
-constexpr StepFactors<Draws> makeStepFactors() {
-  StepFactors<Draws> table{};
-  for (int r = 0; r < Draws; ++r)
-    for (int step = 0; step < blockZygotes / lanes; ++step)
-      for (int k = 0; k < 2 * lanes; ++k)
-        table.factor[r][step][k] = blockFactors<Draws>.factor[r][step * lanes + k % lanes + k / lanes];
-  return table;
-}
-
-template <int Draws>
-inline constexpr StepFactors<Draws> stepFactors = makeStepFactors<Draws>();
-
 // The sums of eight draws, x times eight factors, as stateOfDoubledProduct
 // forms them before it reduces them: the even zygotes' products from the
 // first eight factors of the step, the odd zygotes' from the second, and two
@@ -124,7 +103,7 @@ struct StepZygotes {
 // takes the first allele.
 template <int Draws>
 [[gnu::target("avx2"), gnu::always_inline]] inline StepZygotes stepZygotes(
-    __m256i twiceX, const StepFactors<Draws>& table, int step, const Limits& limit) {
+    __m256i twiceX, const StepFactors<Draws, lanes>& table, int step, const Limits& limit) {
   const __m256i firstA = isAtMost(drawSums(twiceX, table.factor[0][step]), limit.alleleA);
   __m256i secondA = isAtMost(drawSums(twiceX, table.factor[1][step]), limit.alleleA);
   if constexpr (Draws == 4) {
@@ -150,7 +129,7 @@ template <int Draws>
 
 template <int Draws>
 [[gnu::target("avx2"), gnu::always_inline]] inline Tallies formEight(
-    __m256i twiceX, const StepFactors<Draws>& table, int step, __m256i formed,
+    __m256i twiceX, const StepFactors<Draws, lanes>& table, int step, __m256i formed,
     const Limits& limit) {
   return tallyEight(stepZygotes<Draws>(twiceX, table, step, limit), formed, limit);
 }
@@ -161,7 +140,7 @@ template <int Draws>
 template <int Draws>
 [[gnu::target("avx2"), gnu::noinline]] Tallies formWhole(__m256i twiceX, int n,
                                                          const Limits& limit) {
-  const StepFactors<Draws>& table = stepFactors<Draws>;
+  const StepFactors<Draws, lanes>& table = stepFactors<Draws, lanes>;
   const __m256i all = _mm256_set1_epi32(-1);
   __m256i zygotes = _mm256_setzero_si256(), alive = _mm256_setzero_si256();
   const int steps = n / lanes;
@@ -204,7 +183,7 @@ template <int Draws>
     const int whole = n / lanes * lanes;
     if (whole < n) {  // the last zygotes of the run, in the lanes of those below n - whole
       const __m256i last = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - whole), lane);
-      addBlock(formEight<Draws>(twiceX, stepFactors<Draws>, whole / lanes, last, limit),
+      addBlock(formEight<Draws>(twiceX, stepFactors<Draws, lanes>, whole / lanes, last, limit),
                runZygotes, runSurvivors);
     }
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw

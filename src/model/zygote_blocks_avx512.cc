@@ -1,7 +1,11 @@
 // The AVX-512 kernel: sixteen zygotes a step, one in each 32-bit lane, the
-// comparisons in mask registers and the counts by masked addition. Only its
-// functions use AVX-512 (F, BW, DQ, VL); kernelRuns tells whether the
-// processor has them.
+// comparisons in mask registers that choose by blends, and the counts packed
+// as the AVX2 kernel packs them. Only its functions use AVX-512 (F, BW, DQ,
+// VL); kernelRuns tells whether the processor has them.
+//
+// The zero-masking forms with every lane set are the plain instructions:
+// they spare the compiler's headers an undefined source operand that it
+// warns about.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -11,114 +15,161 @@
 namespace {
 
 constexpr int lanes = 16;
+constexpr __mmask16 allLanes = 0xffff;
+constexpr __mmask8 allProducts = 0xff;
 
-// drawStates loads sixteen factors aligned from entry i of a row, i a multiple
-// of the lanes below blockZygotes, and sixteen more from entry i + 1: every
-// row must start on 64 bytes and hold one entry beyond the block.
-static_assert(alignof(BlockFactors<3>) % 64 == 0 && alignof(BlockFactors<4>) % 64 == 0,
-              "the factor tables start on 64 bytes");
-static_assert((blockZygotes + rowPadding) * sizeof(std::uint32_t) % 64 == 0,
-              "every row of factors starts on 64 bytes");
-static_assert(blockZygotes % lanes == 0 && rowPadding >= 1,
-              "the load one entry late stays inside its row");
+// The attributes of every function of this kernel but its entry.
+#define AVX512_INLINE gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline
 
-// The states of sixteen draws, x times sixteen factors modulo 2^31 - 1, as
-// stateOfDoubledProduct takes them: the even lanes' products come from the
-// factors as loaded, the odd lanes' from a load one entry later, and two
-// merging shuffles gather the high and the low halves. (The zero-masking
-// forms with every lane set are the plain instructions; they spare the
-// compiler's headers an undefined source operand that it warns about.)
-[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline __m512i drawStates(
-    __m512i twiceX, const std::uint32_t* factors) {
-  constexpr __mmask8 allProducts = 0xff;
-  constexpr __mmask16 allLanes = 0xffff, evenLanes = 0x5555, oddLanes = 0xaaaa;
-  const __m512i even = _mm512_maskz_mul_epu32(allProducts, twiceX, _mm512_load_si512(factors));
-  const __m512i odd = _mm512_maskz_mul_epu32(allProducts, twiceX, _mm512_loadu_si512(factors + 1));
-  const __m512i high = _mm512_mask_shuffle_epi32(odd, evenLanes, even, _MM_PERM_DDBB);
-  const __m512i low = _mm512_mask_shuffle_epi32(even, oddLanes, odd, _MM_PERM_CCAA);
-  const __m512i sum = _mm512_add_epi32(_mm512_maskz_srli_epi32(allLanes, low, 1), high);
-  return _mm512_maskz_min_epu32(allLanes, sum, _mm512_sub_epi32(sum, _mm512_set1_epi32(modulus)));
+// The sums of sixteen draws, x times sixteen factors, as stateOfDoubledProduct
+// forms them before it reduces them: the even zygotes' products from the
+// first sixteen factors of the step, the odd zygotes' from the second, and
+// two shuffles gather the products' low and high halves. Within each 128-bit
+// lane the lanes then hold the zygotes in the order 0 2 1 3, the same for
+// every draw, so a zygote's draws stay in one lane.
+[[AVX512_INLINE]] inline __m512i drawSums(__m512i twiceX, const std::uint32_t* factors) {
+  const __m512 even =
+      _mm512_castsi512_ps(_mm512_maskz_mul_epu32(allProducts, twiceX, _mm512_load_si512(factors)));
+  const __m512 odd = _mm512_castsi512_ps(
+      _mm512_maskz_mul_epu32(allProducts, twiceX, _mm512_load_si512(factors + lanes)));
+  constexpr int lowHalves = 0x88, highHalves = 0xdd;
+  const __m512i low = _mm512_castps_si512(_mm512_maskz_shuffle_ps(allLanes, even, odd, lowHalves));
+  const __m512i high =
+      _mm512_castps_si512(_mm512_maskz_shuffle_ps(allLanes, even, odd, highHalves));
+  return _mm512_add_epi32(_mm512_maskz_srli_epi32(allLanes, low, 1), high);
 }
 
-[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline std::int32_t
-sumLanes(__m512i v) {
-  alignas(64) std::int32_t lane[lanes];
-  _mm512_store_si512(lane, v);
-  std::int32_t sum = 0;
-  for (std::int32_t count : lane) sum += count;
-  return sum;
+// The zygote that each lane holds.
+[[AVX512_INLINE]] inline __m512i laneZygotes() {
+  return _mm512_setr_epi32(0, 2, 1, 3, 4, 6, 5, 7, 8, 10, 9, 11, 12, 14, 13, 15);
+}
+
+// A sum's state: the smaller of the sum and the sum less the modulus, unsigned.
+[[AVX512_INLINE]] inline __m512i stateOf(__m512i sum, __m512i negModulus) {
+  return _mm512_maskz_min_epu32(allLanes, sum, _mm512_add_epi32(sum, negModulus));
+}
+
+// A sum rotated left by one bit: twice its state when the sum lies below
+// 2^31 (the sum is the state), twice the state less one above it (the sum
+// is the state plus 2^31 - 1). So a state is at most b exactly when its
+// rotated sum is at most 2b, unsigned, and no reduction is needed.
+[[AVX512_INLINE]] inline __m512i rotated(__m512i sum) {
+  return _mm512_maskz_rol_epi32(allLanes, sum, 1);
+}
+
+[[AVX512_INLINE]] inline __m512i twice(std::int32_t bound) {  // 0 .. 2^31 - 2
+  return _mm512_set1_epi32(static_cast<std::int32_t>(2 * static_cast<std::uint32_t>(bound)));
 }
 
 struct Limits {
-  __m512i alleleA, copy, death0, death1, death2;
+  __m512i alleleA, twiceCopy;
+  __m512i twiceDeath[3];  // of AA, AB and BB
+  __m512i weight[3];      // 1 in the genotype's field (addPackedCounts)
+  __m512i negModulus;     // -(2^31 - 1)
 };
 
+// Packed counts (addPackedCounts): the zygotes and the survivors.
 struct Tallies {
-  __m512i aa, ab, aliveAA, aliveAB, aliveBB;
+  __m512i zygotes, alive;
 };
 
-// Sixteen zygotes from draw column i, counted in the lanes that `formed`
-// sets. An allele is B when its state lies above alleleA; a zygote survives
-// when its survival state lies above the death bound of its genotype.
+// A step's zygotes: each lane's weight, and the lanes whose zygote survives.
+struct StepZygotes {
+  __m512i weight;
+  __mmask16 alive;
+};
+
+[[AVX512_INLINE]] inline Tallies tally(const Tallies& sum, const StepZygotes& step) {
+  return {_mm512_add_epi32(sum.zygotes, step.weight),
+          _mm512_mask_add_epi32(sum.alive, step.alive, sum.alive, step.weight)};
+}
+
+// A genotype's entry: AA where isAA, BB where isBB, else AB.
+[[AVX512_INLINE]] inline __m512i genotypeEntry(const __m512i (&entry)[3], __mmask16 isAA,
+                                               __mmask16 isBB) {
+  return _mm512_mask_blend_epi32(isAA, _mm512_mask_blend_epi32(isBB, entry[1], entry[2]), entry[0]);
+}
+
+// Sixteen zygotes of a step, weighed in the lanes that `formed` sets. An
+// allele is A when its state is at most alleleA; with inbreeding a copy
+// takes the first allele's draw as its second. A zygote survives when its
+// survival state lies above the death bound of its genotype.
 template <int Draws>
-[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline void formSixteen(
-    __m512i twiceX, const BlockFactors<Draws>& table, int i, __mmask16 formed, const Limits& limit,
-    Tallies& t) {
-  const __mmask16 firstB =
-      _mm512_cmpgt_epi32_mask(drawStates(twiceX, &table.factor[0][i]), limit.alleleA);
-  __mmask16 secondB =
-      _mm512_cmpgt_epi32_mask(drawStates(twiceX, &table.factor[1][i]), limit.alleleA);
-  if constexpr (Draws == 4) {  // a copy takes the first allele
-    const __mmask16 copies =
-        _mm512_cmple_epi32_mask(drawStates(twiceX, &table.factor[2][i]), limit.copy);
-    secondB = static_cast<__mmask16>((copies & firstB) | (~copies & secondB));
+[[AVX512_INLINE]] inline StepZygotes formSixteen(__m512i twiceX,
+                                                 const StepFactors<Draws, lanes>& table, int step,
+                                                 __mmask16 formed, const Limits& limit) {
+  const __m512i first = drawSums(twiceX, table.factor[0][step]);
+  __m512i second = drawSums(twiceX, table.factor[1][step]);
+  if constexpr (Draws == 4) {
+    const __m512i copy = rotated(drawSums(twiceX, table.factor[2][step]));
+    second = _mm512_mask_blend_epi32(_mm512_cmple_epu32_mask(copy, limit.twiceCopy), second, first);
   }
-  const __m512i survival = drawStates(twiceX, &table.factor[Draws - 1][i]);
-  const auto isAA = static_cast<__mmask16>(~(firstB | secondB) & formed);
-  const auto isAB = static_cast<__mmask16>((firstB ^ secondB) & formed);
-  const auto isBB = static_cast<__mmask16>(firstB & secondB & formed);
-  const __m512i one = _mm512_set1_epi32(1);
-  t.aa = _mm512_mask_add_epi32(t.aa, isAA, t.aa, one);
-  t.ab = _mm512_mask_add_epi32(t.ab, isAB, t.ab, one);
-  t.aliveAA = _mm512_mask_add_epi32(
-      t.aliveAA, _mm512_mask_cmpgt_epi32_mask(isAA, survival, limit.death0), t.aliveAA, one);
-  t.aliveAB = _mm512_mask_add_epi32(
-      t.aliveAB, _mm512_mask_cmpgt_epi32_mask(isAB, survival, limit.death1), t.aliveAB, one);
-  t.aliveBB = _mm512_mask_add_epi32(
-      t.aliveBB, _mm512_mask_cmpgt_epi32_mask(isBB, survival, limit.death2), t.aliveBB, one);
+  const __m512i survival = rotated(drawSums(twiceX, table.factor[Draws - 1][step]));
+  const __mmask16 firstA = _mm512_cmple_epi32_mask(stateOf(first, limit.negModulus), limit.alleleA);
+  const __mmask16 secondB =
+      _mm512_cmpgt_epi32_mask(stateOf(second, limit.negModulus), limit.alleleA);
+  const __mmask16 isAA = _kandn_mask16(secondB, firstA);
+  const __mmask16 isBB = _kandn_mask16(firstA, secondB);
+  const __m512i weight = _mm512_maskz_mov_epi32(formed, genotypeEntry(limit.weight, isAA, isBB));
+  return {weight, _mm512_cmpgt_epu32_mask(survival, genotypeEntry(limit.twiceDeath, isAA, isBB))};
+}
+
+[[AVX512_INLINE]] inline std::uint32_t sumLanes(__m512i v) {
+  constexpr __mmask8 allQuads = 0xf;
+  const __m256i half = _mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(allQuads, v, 0),
+                                        _mm512_maskz_extracti64x4_epi64(allQuads, v, 1));
+  __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum));
+}
+
+// A block of n zygotes from the running state x, added to the counts.
+template <int Draws>
+[[AVX512_INLINE]] inline void formBlock(std::uint32_t x, int n, const Limits& limit,
+                                        GenotypeCounts& zygotes, GenotypeCounts& survivors) {
+  const StepFactors<Draws, lanes>& table = stepFactors<Draws, lanes>;
+  const __m512i twiceX = _mm512_set1_epi64(2 * static_cast<std::int64_t>(x));
+  const int steps = n / lanes;
+  Tallies sum{_mm512_setzero_si512(), _mm512_setzero_si512()};
+  // The last zygotes of the run, in the lanes of those below n - steps * lanes,
+  // before the whole steps: so the compiler keeps the sums in place through them.
+  if (steps * lanes < n) {
+    const __mmask16 last =
+        _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(n - steps * lanes), laneZygotes());
+    sum = tally(sum, formSixteen<Draws>(twiceX, table, steps, last, limit));
+  }
+  for (int step = 0; step < steps; ++step)
+    sum = tally(sum, formSixteen<Draws>(twiceX, table, step, allLanes, limit));
+  addPackedCounts(sumLanes(sum.zygotes), sumLanes(sum.alive), zygotes, survivors);
 }
 
 template <int Draws>
 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] std::uint32_t formBlocks(
     std::uint32_t x, std::int32_t count, const StateBounds& b, GenotypeCounts& zygotes,
     GenotypeCounts& survivors) {
-  const BlockFactors<Draws>& table = blockFactors<Draws>;
-  const Limits limit{_mm512_set1_epi32(b.alleleA), _mm512_set1_epi32(b.copy),
-                     _mm512_set1_epi32(b.death[0]), _mm512_set1_epi32(b.death[1]),
-                     _mm512_set1_epi32(b.death[2])};
-  const __m512i zero = _mm512_setzero_si512();
-  Tallies t{zero, zero, zero, zero, zero};
+  const Limits limit{
+      _mm512_set1_epi32(b.alleleA),
+      twice(b.copy),
+      {twice(b.death[0]), twice(b.death[1]), twice(b.death[2])},
+      {_mm512_set1_epi32(weightAA), _mm512_set1_epi32(weightAB), _mm512_set1_epi32(weightBB)},
+      _mm512_set1_epi32(-modulus)};
+  GenotypeCounts runZygotes{0, 0, 0}, runSurvivors{0, 0, 0};
   for (std::int32_t done = 0; done < count; done += blockZygotes) {
     const std::int32_t n = std::min(count - done, blockZygotes);
-    const __m512i twiceX = _mm512_set1_epi64(2 * static_cast<std::int64_t>(x));
-    int i = 0;
-    for (; i + lanes <= n; i += lanes) formSixteen<Draws>(twiceX, table, i, 0xffff, limit, t);
-    if (i < n) {  // the last zygotes of the run, in the lanes below n - i
-      const auto formed = static_cast<__mmask16>((1u << (n - i)) - 1);
-      formSixteen<Draws>(twiceX, table, i, formed, limit, t);
-    }
-    x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
+    formBlock<Draws>(x, n, limit, runZygotes, runSurvivors);
+    x = multiplyState(x, blockFactors<Draws>.factor[Draws - 1][n - 1]);  // the block's last draw
   }
-  const std::int32_t countAA = sumLanes(t.aa);
-  const std::int32_t countAB = sumLanes(t.ab);
-  zygotes.aa += countAA;
-  zygotes.ab += countAB;
-  zygotes.bb += count - countAA - countAB;
-  survivors.aa += sumLanes(t.aliveAA);
-  survivors.ab += sumLanes(t.aliveAB);
-  survivors.bb += sumLanes(t.aliveBB);
+  zygotes.aa += runZygotes.aa;
+  zygotes.ab += runZygotes.ab;
+  zygotes.bb += runZygotes.bb;
+  survivors.aa += runSurvivors.aa;
+  survivors.ab += runSurvivors.ab;
+  survivors.bb += runSurvivors.bb;
   return x;
 }
+
+#undef AVX512_INLINE
 
 }  // namespace
 
