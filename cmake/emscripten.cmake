@@ -1,8 +1,9 @@
 # Build for WebAssembly with emscripten (Debian: emscripten), either for the
-# web page (VARNIX_WEB_TARGET=web, the default: build/src/varnix.js, to be
-# made into the page by web/build.mjs) or for node (VARNIX_WEB_TARGET=node:
-# build/src/varnix.js runs as `node varnix.js`, its standard streams the
-# process's own, files the machine's). `make web` does both:
+# web page (VARNIX_WEB_TARGET=web, the default: build/src/varnix.js and
+# varnix.wasm, to be made into the page by web/build.mjs) or for node
+# (VARNIX_WEB_TARGET=node: build/src/varnix.js runs as `node varnix.js`,
+# its standard streams the process's own, files the machine's). `make web`
+# does both:
 #   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
 #         -DBUILD_TESTING=OFF -DVARNIX_BENCH=OFF -DVARNIX_TOOLS=OFF
 #   cmake --build build-web --target varnix
