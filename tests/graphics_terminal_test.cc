@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "picture/reduced_picture.h"
 #include "support/console_capture.h"
 #include "support/graphics_scene.h"
+#include "support/kitty_stream.h"
 #include "support/pty_child.h"
 #include "support/sixel_decoder.h"
 #include "support/terminal_plot.h"
@@ -120,16 +120,21 @@ TEST(TerminalPlot, CellsWhenTheAnswerLacks4OrNeverComes) {
   }
 }
 
+// In every presentation: what the user typed while the question waited is
+// the next line read, never echoed, and the picture is whole.
 TEST(TerminalPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
   struct Case {
     std::string_view typedAtTheQuestion;
     const char* report;
+    bool kitty;  // the graphics protocol's reply among the bytes: a PNG picture
   };
   const Case cases[] = {
-      {"42 typed\r\033[?62;4c", "mode set, line [42 typed]"},  // before the answer
-      {"4\033[?62;4c2\r", "mode set, line [42]"},              // around it
-      {"\033[Aok\r\033[?6c", "mode set, line [\033[Aok]"},     // an arrow key, then cells
-      {"late\r", "mode set, line [late]"},                     // and no answer at all
+      {"42 typed\r\033[?62;4c", "mode set, line [42 typed]", false},  // before the answer
+      {"4\033[?62;4c2\r", "mode set, line [42]", false},              // around it
+      {"\033[Aok\r\033[?6c", "mode set, line [\033[Aok]", false},     // an arrow key, then cells
+      {"late\r", "mode set, line [late]", false},                     // and no answer at all
+      {"4\033_Gi=31;OK\033\\2\r\033[?62c", "mode set, line [42]", true},
+      {"\033_Gi=31;OK\033\\ab\033[?62cc\r", "mode set, line [abc]", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.typedAtTheQuestion));
@@ -140,6 +145,9 @@ TEST(TerminalPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
     EXPECT_EQ(ending.status, 0);
     EXPECT_EQ(ending.report, c.report);
     EXPECT_EQ(ending.shown.find("42 typed"), std::string::npos);  // nothing echoed
+    if (c.kitty) {
+      EXPECT_EQ(readKittyTransmission(ending.shown).error, "");
+    }
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }
@@ -160,76 +168,6 @@ TEST(TerminalPlot, ALineTypedAheadOfThePlotIsNotLost) {
   EXPECT_EQ(ending.report, "mode set, line [early]");
   EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
   closeChild(child);
-}
-
-// The signals of the table start at their default action, unblocked, as
-// from a shell, and leave no core file.
-void defaultEndingSignals(std::initializer_list<int> signals) {
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int signal : signals) ::signal(signal, SIG_DFL);
-  rlimit noCore{0, 0};
-  ::setrlimit(RLIMIT_CORE, &noCore);
-}
-
-// Every signal that ends the process by default gives the terminal back
-// first, while the picture is shown and while the terminal's answers are
-// awaited (the terminal then reads byte by byte, without echo), and the
-// process still ends by that signal.
-TEST(TerminalPlot, EndingSignalDuringThePlotGivesTheTerminalBack) {
-  enum class When : std::uint8_t { PictureShown, QuestionAsked };
-  struct Case {
-    int signal;
-    const char* key;  // typed at the terminal; null: sent with kill
-    When when;
-  };
-  const Case cases[] = {
-      {SIGINT, "\x03", When::PictureShown},     {SIGINT, nullptr, When::PictureShown},
-      {SIGTERM, nullptr, When::PictureShown},   {SIGHUP, nullptr, When::PictureShown},
-      {SIGQUIT, "\x1c", When::PictureShown},    {SIGQUIT, nullptr, When::PictureShown},
-      {SIGUSR1, nullptr, When::PictureShown},   {SIGUSR2, nullptr, When::PictureShown},
-      {SIGALRM, nullptr, When::PictureShown},   {SIGXCPU, nullptr, When::PictureShown},
-      {SIGVTALRM, nullptr, When::PictureShown}, {SIGPROF, nullptr, When::PictureShown},
-      {SIGABRT, nullptr, When::PictureShown},   {SIGRTMIN, nullptr, When::PictureShown},
-      {SIGSEGV, nullptr, When::PictureShown},   {SIGINT, "\x03", When::QuestionAsked},
-      {SIGQUIT, "\x1c", When::QuestionAsked},   {SIGTERM, nullptr, When::QuestionAsked},
-      {SIGUSR1, nullptr, When::QuestionAsked},  {SIGALRM, nullptr, When::QuestionAsked},
-      {SIGABRT, nullptr, When::QuestionAsked},
-  };
-  std::initializer_list<int> all = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT, SIGUSR1,
-                                    SIGUSR2, SIGALRM,  SIGXCPU, SIGABRT, SIGVTALRM,
-                                    SIGPROF, SIGRTMIN, SIGSEGV};
-  for (const Case& c : cases) {
-    bool shown = c.when == When::PictureShown;
-    SCOPED_TRACE(std::string(strsignal(c.signal)) +
-                 (shown ? ", picture shown" : ", question asked"));
-    ChildOnPty child = startChildOnPty([&](int report) {
-      defaultEndingSignals(all);
-      return plotOnTerminal(report);
-    });
-    ASSERT_TRUE(waitFor(child.session, question));
-    if (shown) {
-      type(child.session, "\033[?62;4c");
-      ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
-      ASSERT_TRUE(waitUntilAwaitingInput(child.session.pid));
-    } else {
-      EXPECT_EQ(terminalModes(child).c_lflag & (ICANON | ECHO), 0u);
-    }
-    if (c.key != nullptr)
-      type(child.session, c.key);
-    else
-      ::kill(child.session.pid, c.signal);
-    Ending ending = endChild(child);
-    EXPECT_EQ(ending.status, 128 + c.signal);  // ended by the signal itself
-    EXPECT_EQ(ending.report, "");
-    // The screen was cleared with "\033[H\033[2J" when the terminal was taken.
-    std::string tail =
-        shown ? afterSixel(ending.shown) : ending.shown.substr(ending.shown.find("\033[2J") + 4);
-    EXPECT_EQ(visible(tail), visible(givenBack));
-    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
-    closeChild(child);
-  }
 }
 
 TEST(TerminalPlot, EndOfInputDuringThePlotGivesTheTerminalBackAtExit) {

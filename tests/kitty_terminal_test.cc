@@ -16,7 +16,6 @@
 #include "support/pty_child.h"
 #include "support/terminal_plot.h"
 #include "support/text.h"
-#include "support/transcript.h"
 
 namespace {
 
@@ -149,25 +148,6 @@ TEST(KittyPlot, AnErrorALateOkOrNoAnswerGetsSixelOrCellsAsBefore) {
   }
 }
 
-TEST(KittyPlot, BytesTypedDuringTheQuestionReachTheNextRead) {
-  const std::pair<std::string_view, const char*> cases[] = {
-      {"4\033_Gi=31;OK\033\\2\r\033[?62c", "mode set, line [42]"},
-      {"\033_Gi=31;OK\033\\ab\033[?62cc\r", "mode set, line [abc]"},
-  };
-  for (const auto& [typed, report] : cases) {
-    SCOPED_TRACE(visible(typed));
-    ChildOnPty child = startChildOnPty(plotOnTerminal);
-    ASSERT_TRUE(waitFor(child.session, question));
-    type(child.session, typed);
-    Ending ending = endChild(child);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(ending.report, report);
-    EXPECT_EQ(readKittyTransmission(ending.shown).error, "");
-    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
-    closeChild(child);
-  }
-}
-
 TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
   struct Case {
     const char* what;
@@ -205,29 +185,6 @@ TEST(KittyPlot, SignalsAndExitDeleteThePicture) {
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }
-}
-
-// The whole program: the menu's plot is a picture in the protocol, the next
-// line deletes it and clears the screen, and the menu prompt follows.
-TEST(KittyPlot, FromTheMenuThenTheMenuPromptAgain) {
-  PtySession session = startUnderPty({}, true);
-  const std::size_t menu = typeToTheMenu(session);
-  type(session, "2\r");
-  ASSERT_TRUE(waitFor(session, question, 5000, menu)) << visible(session.seen.substr(menu));
-  type(session, std::string(ok) + "\033[?62c");
-  ASSERT_TRUE(waitFor(session, lastChunkEnd, 5000, menu));
-  ASSERT_TRUE(waitFor(session, "\033[24;1H", 5000, session.seen.find(lastChunkEnd, menu)));
-  KittyTransmission t = readKittyTransmission(session.seen.substr(menu));
-  ASSERT_EQ(t.error, "");
-  EXPECT_EQ(t.chunks[0].keys, "a=T,f=100,i=31,c=61,r=23,C=1,q=2,m=1");
-  std::size_t shown = session.seen.size();
-  type(session, "\r");
-  std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
-  ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
-  // The Enter that closed the plot is not echoed: the prompt's own line break follows.
-  EXPECT_EQ(visible(session.seen.substr(shown)), visible(kittyGivenBack + prompt));
-  type(session, "-1\r");
-  EXPECT_EQ(finish(session), 0);
 }
 
 }  // namespace

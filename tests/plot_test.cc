@@ -283,25 +283,40 @@ TEST(PlotInDialogue, TheFontFileIsReadForTheFirstPlotAndKeptForTheNext) {
 }
 
 // In the dialogue at a terminal that answers the device-attributes request
-// with 4: the menu's plot is a sixel picture, the next line closes it, the
+// with 4, or our graphics query with OK: the menu's plot is a sixel
+// picture, or a PNG picture in the graphics protocol; the next line closes
+// it (not echoed), the picture is deleted where the terminal keeps it, the
 // screen is cleared and the menu prompt follows.
-TEST(PlotInDialogue, SixelFromTheMenuThenTheMenuPromptAgain) {
-  PtySession session = startUnderPty({}, true);
-  const std::size_t menu = typeToTheMenu(session);
-  ASSERT_NE(plotFromTheMenu(session, menu, "\033[?62;4;22c", "\033\\"), std::string::npos)
-      << visible(session.seen.substr(menu));
-  std::size_t picture = session.seen.find("\033P", menu);
-  ASSERT_NE(picture, std::string::npos);
-  std::size_t shown = session.seen.size();
-  type(session, "\r");
-  std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
-  ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
-  std::string after = session.seen.substr(shown);
-  std::size_t cleared = after.find("\033[2J");
-  ASSERT_NE(cleared, std::string::npos) << visible(after);
-  EXPECT_EQ(after.substr(after.size() - prompt.size()), prompt) << visible(after);
-  type(session, "-1\r");
-  EXPECT_EQ(finish(session), 0);
+TEST(PlotInDialogue, FromTheMenuThenTheMenuPromptAgain) {
+  const std::string reset = "\033[0m\033[H\033[2J\033[?25h";
+  struct Case {
+    const char* what;
+    std::string_view answer;
+    std::string_view picture;  // how the picture begins
+    std::string_view shownEnd;  // what follows it
+    std::string givenBack;
+  };
+  const Case cases[] = {
+      {"sixel", "\033[?62;4;22c", "\033P9;1;0q", "\033\\", reset},
+      // The whole screen scaled to 61 x 23 cells; the cursor on the row below.
+      {"kitty", "\033_Gi=31;OK\033\\\033[?62c", "\033_Ga=T,f=100,i=31,c=61,r=23,C=1,q=2,m=1;",
+       "\033[24;1H", "\033_Ga=d,d=I,i=31,q=2\033\\" + reset},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession session = startUnderPty({}, true);
+    const std::size_t menu = typeToTheMenu(session);
+    ASSERT_NE(plotFromTheMenu(session, menu, c.answer, c.shownEnd), std::string::npos)
+        << visible(session.seen.substr(menu));
+    EXPECT_NE(session.seen.find(c.picture, menu), std::string::npos);
+    std::size_t shown = session.seen.size();
+    type(session, "\r");
+    std::string prompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
+    ASSERT_TRUE(waitFor(session, prompt, 5000, shown)) << visible(session.seen.substr(shown));
+    EXPECT_EQ(visible(session.seen.substr(shown)), visible(c.givenBack + prompt));
+    type(session, "-1\r");
+    EXPECT_EQ(finish(session), 0);
+  }
 }
 
 TEST(PlotInDialogue, RedirectedOutputHoldsNoPlotBytes) {

@@ -14,11 +14,14 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "driver/in_process.h"
 #include "support/program.h"
+#include "support/pty_child.h"
 #include "support/sixel_decoder.h"
 #include "support/text.h"
 #include "support/transcript.h"
@@ -525,6 +528,20 @@ TEST(TerminalManners, TheCursorNeverLeavesAWindowOfFewRows) {
 // Enter was typed ahead to close the plot: its answers reach the next line
 // typed, unechoed, and are dropped there; the "-1" typed after them ends
 // the program as typed. The same where they come while the plot waits.
+// The whole dialogue in a child on the terminal, the terminal's answers
+// awaited `answerWaitMs`; the terminal passes the program's bytes as written.
+int dialogueWithAnswerWait(int answerWaitMs) {
+  termios modes{};
+  ::tcgetattr(STDOUT_FILENO, &modes);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  ::tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  auto state = std::make_unique<SimulationState>();
+  startInProcess(*state, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  state->display.console = &state->console;  // the plot on this terminal
+  state->display.answerWaitMs = answerWaitMs;
+  return runInProcess(*state);
+}
+
 TEST(TerminalManners, AnswersAfterTheWaitAreDroppedWhereverTheyCome) {
   struct Case {
     const char* what;
@@ -536,21 +553,22 @@ TEST(TerminalManners, AnswersAfterTheWaitAreDroppedWhereverTheyCome) {
       {"a kitty reply in the next line", "\033[?25;1$y\033_Gi=31;OK\033\\\033[?62c", true},
       {"answers in the closing line", "\033[4;480;640t\033[?62;4c", false},
   };
+  constexpr int answerWaitMs = 50;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PtyOptions options;
-    options.exactOutput = true;
-    PtySession session = startUnderPty(options);
+    ChildOnPty child = startChildOnPty([](int) { return dialogueWithAnswerWait(answerWaitMs); });
+    PtySession& session = child.session;
     std::size_t menu = typeToTheMenu(session);
     type(session, "2\r");
     ASSERT_TRUE(waitFor(session, "\033[c", 5000, menu));
     if (c.typedAhead) type(session, "\r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));  // past the wait
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * answerWaitMs));  // past the wait
     type(session, c.answers);
     if (!c.typedAhead) type(session, "\r");
     ASSERT_TRUE(waitFor(session, menuPrompt(), 5000, session.seen.find("\033[c", menu)));
     type(session, "-1\r");
     EXPECT_EQ(finish(session), 0) << visible(session.seen.substr(menu));
+    closeChild(child);
   }
 }
 

@@ -1,12 +1,17 @@
 // Every signal while the program shows a plot at a terminal: each that ends
 // it gives the terminal back first, each that does not leaves the plot
-// going. The few the program cannot catch are named in the README.
+// going; the same for the keys that send one, and for a signal while the
+// question waits for the terminal's answers (the terminal then reads byte
+// by byte, without echo). The few the program cannot catch are named in
+// the README.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,9 +31,13 @@ enum class Outcome {
   EndsAsItIs,     // cannot be caught (README): ended with the terminal as the plot had it
 };
 
+enum class When : std::uint8_t { PictureShown, QuestionAsked };
+
 struct SignalCase {
   int signal;
   Outcome outcome;
+  const char* key = nullptr;  // typed at the terminal; null: sent with kill
+  When when = When::PictureShown;
 };
 
 std::vector<SignalCase> everySignal() {
@@ -72,6 +81,17 @@ std::vector<SignalCase> everySignal() {
   };
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
     cases.push_back({signal, Outcome::EndsGivenBack});
+  const SignalCase keysAndQuestion[] = {
+      {SIGINT, Outcome::EndsGivenBack, "\x03"},
+      {SIGQUIT, Outcome::EndsGivenBack, "\x1c"},
+      {SIGINT, Outcome::EndsGivenBack, "\x03", When::QuestionAsked},
+      {SIGQUIT, Outcome::EndsGivenBack, "\x1c", When::QuestionAsked},
+      {SIGTERM, Outcome::EndsGivenBack, nullptr, When::QuestionAsked},
+      {SIGUSR1, Outcome::EndsGivenBack, nullptr, When::QuestionAsked},
+      {SIGALRM, Outcome::EndsGivenBack, nullptr, When::QuestionAsked},
+      {SIGABRT, Outcome::EndsGivenBack, nullptr, When::QuestionAsked},
+  };
+  cases.insert(cases.end(), std::begin(keysAndQuestion), std::end(keysAndQuestion));
   return cases;
 }
 
@@ -90,12 +110,26 @@ TEST_P(EverySignal, DuringThePlot) {
                                 ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0");
   PtySession session = startUnderPty(options);
   const std::size_t menu = typeToTheMenu(session);
-  const std::size_t shown = plotFromTheMenu(session, menu, "\033[?62;4;22c", sixelEnd);
-  ASSERT_NE(shown, std::string::npos);
-  ASSERT_TRUE(waitUntilAwaitingInput(session.pid));
+  std::size_t shown = std::string::npos;  // where what follows the picture begins
+  if (c.when == When::PictureShown) {
+    shown = plotFromTheMenu(session, menu, "\033[?62;4;22c", sixelEnd);
+    ASSERT_NE(shown, std::string::npos);
+    ASSERT_TRUE(waitUntilAwaitingInput(session.pid));
+  } else {  // the screen is cleared with the question; nothing is shown after it
+    type(session, "2\r");
+    ASSERT_TRUE(waitFor(session, "\033[2J", 5000, menu)) << visible(session.seen.substr(menu));
+    shown = session.seen.find("\033[2J", menu) + 4;
+  }
   termios during{};
   ::tcgetattr(session.master, &during);
-  ASSERT_EQ(::kill(session.pid, c.signal), 0);
+  if (c.when == When::QuestionAsked) {
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+  }
+  if (c.key != nullptr) {
+    type(session, c.key);
+  } else {
+    ASSERT_EQ(::kill(session.pid, c.signal), 0);
+  }
 
   const std::string menuPrompt = Transcript{}.add(menuPromptRows()).bytes(false) + "\r\n";
   switch (c.outcome) {
@@ -126,9 +160,11 @@ TEST_P(EverySignal, DuringThePlot) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EverySignal, testing::ValuesIn(everySignal()),
                          [](const testing::TestParamInfo<SignalCase>& info) {
-                           const char* name = sigabbrev_np(info.param.signal);
-                           return "Signal" + std::to_string(info.param.signal) +
-                                  (name != nullptr ? name : "");
+                           const SignalCase& c = info.param;
+                           const char* name = sigabbrev_np(c.signal);
+                           return "Signal" + std::to_string(c.signal) +
+                                  (name != nullptr ? name : "") + (c.key != nullptr ? "ByKey" : "") +
+                                  (c.when == When::QuestionAsked ? "WhileAsked" : "");
                          });
 
 }  // namespace

@@ -58,6 +58,8 @@
   let runEnd = null;  // how and when the run ended, from the program's message
   let lastPlot = null;
   let prepared = [];  // the lines of a #lines= link still to be typed
+  // The runs view and the repeats: attached below; until then nothing is hidden.
+  let runs = { hides: () => false, typed() {}, output() {}, atWait() {}, restarted() {}, takeRun() {} };
 
   const wake = () => {
     const woken = waiters;
@@ -83,6 +85,7 @@
     }
     const event = nextEvent(-1);
     if (prepared.length > 0) keys(prepared.shift() + '\r');  // a prepared line, as if typed now
+    else runs.atWait();  // a repeat's next line, or what a link does after its lines
     await event;
     delete document.body.dataset.input;
   };
@@ -112,6 +115,7 @@
     const text = line.join('');
     if (end === '\n') {
       typedLines.push(text);
+      runs.typed(text, sinceLastLine);
       if (echo) transcript += text + '\r\n';
       if (/random number seed/.test(sinceLastLine)) {  // a new run
         seedLine = text.trim();
@@ -124,23 +128,29 @@
     lineBytes = 0;
   };
 
+  // What the terminal shows of the program and the echo; while repeats are
+  // typed, their progress instead (runs.js).
+  const show = (text) => {
+    if (runs.hides()) runs.holdEcho(text); else term.write(text);
+  };
+
   // One key in line input.
   const editLine = (ch) => {
     switch (ch) {
       case '\r':
       case '\n':
-        if (echo) term.write('\r\n');
+        if (echo) show('\r\n');
         deliverLine('\n');
         return;
       case '\x7f':  // Backspace
       case '\b':
         if (line.length > 0) {
           lineBytes -= encoder.encode(line.pop()).length;
-          if (echo) term.write('\b \b');
+          if (echo) show('\b \b');
         }
         return;
       case '\x15':  // Ctrl-U: the whole line
-        if (echo) term.write('\b \b'.repeat(line.length));
+        if (echo) show('\b \b'.repeat(line.length));
         line = [];
         lineBytes = 0;
         return;
@@ -153,7 +163,7 @@
         if (lineBytes + size > lineLimit) return;
         line.push(ch);
         lineBytes += size;
-        if (echo) term.write(ch);
+        if (echo) show(ch);
     }
   };
 
@@ -255,6 +265,7 @@
       }
     }
     transcript += kept;
+    runs.output(kept);
     sinceLastLine = (sinceLastLine + kept).slice(-400);
     const end = sinceLastLine.match(/: (fixation|loss) at generation +(\d+)|population (extinct) at generation +(\d+)/);
     if (end) runEnd = { what: end[1] || end[3], generation: Number(end[2] || end[4]) };
@@ -265,7 +276,7 @@
     isTerminal: (stream) => stream >= 0 && stream <= 2,
     write(stream, bytes) {
       const copy = bytes.slice();  // the program's memory changes meanwhile
-      term.write(copy);
+      if (runs.hides()) runs.hold(copy); else term.write(copy);
       keepText(copy);
       return 0;
     },
@@ -311,13 +322,16 @@
     },
     environment: () => ({ term: 'xterm-256color', utf8: true }),
     programPath: () => '/varnix/varnix',
-    takePlot(png, values) {
-      lastPlot = { png, values: Array.from(values), seed: seedLine };
-      showPlotText(lastPlot.values, runEnd);
-      saveButtons.picture.disabled = saveButtons.data.disabled = false;
-      document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
-    },
+    // While repeats are typed no plot is shown, and none is taken.
+    get takePlot() { return runs.hides() ? undefined : takePlot; },
+    takeRun: (run) => runs.takeRun(run),
   };
+  function takePlot(png, values) {
+    lastPlot = { png, values: Array.from(values), seed: seedLine };
+    showPlotText(lastPlot.values, runEnd);
+    saveButtons.picture.disabled = saveButtons.data.disabled = false;
+    document.body.dataset.plots = Number(document.body.dataset.plots || 0) + 1;
+  }
 
   const finish = (text) => {
     if (!running) return;
@@ -343,6 +357,7 @@
     echo = lineInput = true;
     windowChanged = false;
     waiters = [];
+    runs.restarted();
     running = true;
     document.title = 'Varnix';
     document.body.dataset.varnix = 'running';
@@ -439,7 +454,7 @@
     seed: () => seedLine,
     plot: () => lastPlot && { png: lastPlot.png, values: lastPlot.values.slice(), seed: lastPlot.seed },
     csv: () => lastPlot && csvOf(lastPlot.values),
-    link: () => linkOf(typedLines),
+    link: () => runs.link(location.href.split('#')[0], typedLines),
     savePicture() {
       if (lastPlot) download(fileName(lastPlot.seed, 'plot.png'), lastPlot.png, 'image/png');
     },
@@ -450,7 +465,7 @@
       download(fileName(seedLine, 'transcript.txt'), transcript, 'text/plain');
     },
     async copyLink() {
-      const link = linkOf(typedLines);
+      const link = page.link();
       try {
         await navigator.clipboard.writeText(link);
       } catch {  // no clipboard for this page (opened from disk in some browsers): the older way
@@ -519,9 +534,28 @@
   document.addEventListener('fullscreenchange', fullChanged);
   document.addEventListener('webkitfullscreenchange', fullChanged);
 
+  // The runs that end, their view and the repeats (runs.js).
+  runs = VarnixRuns.attach({
+    type: (text) => keys(text + '\r'),  // as a link types a line
+    prompt: () => sinceLastLine,
+    waiting: () => document.body.dataset.input === 'waiting',
+    preparing: () => prepared.length > 0,
+    prepare: (lines) => { prepared = lines.slice(); },
+    typeNextPrepared: () => { if (prepared.length > 0) keys(prepared.shift() + '\r'); },
+    running: () => running,
+    show: (text) => term.write(text),
+    rows: () => term.rows,
+    clearLine: () => { line = []; lineBytes = 0; },
+    focus: () => term.focus(),
+    fit: () => fitSoon(),
+    say: (text) => say(text),
+    download, fileName, decimal,
+  });
+  page.runs = runs.api;
+
   // A prepared run: #lines= and the lines, each percent-encoded, between
   // them %0A; typed in order, each when the program waits for the next.
-  const hash = location.hash.match(/^#lines=(.*)$/s);
+  const hash = runs.firstOfLink(location.hash).match(/^#lines=(.*)$/s);
   if (hash) {
     try {
       prepared = hash[1].split(/%0A/i).map(decodeURIComponent);

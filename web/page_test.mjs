@@ -39,6 +39,7 @@ if (!pageFile || !linuxProgram) {
 const engines = engineNames.length > 0 ? engineNames : ['chromium', 'firefox', 'webkit'];
 const pageUrl = pathToFileURL(resolve(pageFile)).href;
 const plotPng = resolve(dirname(linuxProgram), '..', 'tools', 'plot_png');
+const runsPng = resolve(dirname(linuxProgram), '..', 'tools', 'runs_png');
 
 const firstOf = (what, candidates) => {
   const found = candidates.filter(Boolean).find((p) => existsSync(p));
@@ -759,6 +760,218 @@ const keyboardControls = async (engine) => {
   saved.remove();
 };
 
+// ---- many runs: the repeats, the runs picture, its saves and links
+
+// The Linux program's output for these lines, and the picture tools/runs_png
+// makes of their runs.
+const linuxRun = (lines) => {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(resolve(linuxProgram), [], { input: lines.map((l) => `${l}\n`).join(''), maxBuffer: 1 << 28 });
+  if (run.error) throw run.error;
+  return { output: run.stdout.toString('latin1'), ms: Number(process.hrtime.bigint() - start) / 1e6 };
+};
+const runsPngOf = (lines) => {
+  const folder = mkdtempSync(join(tmpdir(), 'varnix-runs-'));
+  try {
+    const run = spawnSync(runsPng, [join(folder, 'runs.png')], { input: lines.map((l) => `${l}\n`).join(''), maxBuffer: 1 << 28 });
+    if (run.error) throw run.error;
+    return readFileSync(join(folder, 'runs.png'));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+};
+// Each run's end in the Linux program's output: the fixation or loss
+// message, and the trajectory listing before it (the values after the first
+// question of the run).
+const endsOf = (output) => {
+  const ends = [];
+  const pattern = /q = +(\d*\.\d{4}): (fixation|loss) at generation +(\d+)/g;
+  let from = 0;
+  for (const m of output.matchAll(pattern)) {
+    const chunk = output.slice(from, m.index);
+    const question = chunk.lastIndexOf('change fitness [3]?');
+    const listing = chunk.slice(question + 19).match(/-?\d*\.\d{4}/g) || [];
+    ends.push({ outcome: m[2], generation: Number(m[3]), q: m[1], listing });
+    from = m.index + m[0].length;
+  }
+  return ends;
+};
+const inRuns = {
+  ready: (n) => window.varnixPage.typedLines().length === n && document.body.dataset.input === 'waiting' &&
+                !window.varnixPage.runs.batching(),
+  batches: () => Number(document.body.dataset.batches || 0),
+  runs: () => window.varnixPage.runs.runs().map((r) => ({ outcome: r.outcome, lastGeneration: r.lastGeneration, n: r.values.length })),
+  picture: async () => {
+    const bytes = await window.varnixPage.runs.picture();
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode(...bytes.subarray(i, i + 4096));
+    return btoa(text);
+  },
+  csv: () => window.varnixPage.runs.csv(),
+  typed: () => window.varnixPage.typedLines(),
+  size: () => {
+    const img = document.getElementById('runs-picture').getBoundingClientRect();
+    return { width: img.width * devicePixelRatio, height: img.height * devicePixelRatio, shown: !document.getElementById('runs').hidden };
+  },
+};
+const waitForBatches = (engine, n, timeout = 120000) =>
+  waitFor(engine, (k) => Number(document.body.dataset.batches || 0) >= k && document.body.dataset.input === 'waiting', n, `${n} batches of repeats`, timeout);
+
+// The page's CSV against the Linux program's listings: per run, generations
+// 1 to g - 1 as the listing shows them, generation g the message's f[B].
+const checkCsv = (csv, ends, what) => {
+  const rows = csv.split('\r\n');
+  const byRun = new Map();
+  for (const row of rows.slice(1, -1)) {
+    const [run, , , , , , , generation, value] = row.split(',');
+    if (!byRun.has(run)) byRun.set(run, []);
+    byRun.get(run)[Number(generation) - 1] = Math.fround(Number(value));
+  }
+  const shown = (v) => v.toFixed(4).replace(/^0\./, '.').replace(/^-0\./, '-.');
+  let wrong = 0;
+  ends.forEach((end, i) => {
+    const values = byRun.get(String(i + 1)) || [];
+    const want = [...end.listing, end.q];
+    if (values.length !== want.length || values.some((v, k) => shown(v) !== want[k])) wrong += 1;
+  });
+  check(rows[0] === 'run,q,N,W0,W1,W2,F,generation,f(B)' && rows[rows.length - 1] === '' && byRun.size === ends.length && wrong === 0,
+        `${what}: Save data has a row per run and generation, the Linux program's listings and messages (${byRun.size} runs, ${wrong} differ)`);
+};
+
+// The README's run repeated 20 times with the control, after a link of its
+// seed and data lines: the runs handed over, their picture and their data
+// against the Linux program's and tools/runs_png's of the lines the page typed.
+const repeatedReadmeRun = async (engine, chromium) => {
+  await engine.open('about:blank');
+  await engine.viewport(1366, 768);
+  await engine.open(linkOf(linesUpTo(2)));
+  await waitFor(engine, inRuns.ready, 2, 'the first question of the run');
+  await engine.click('#repeat');
+  await waitForBatches(engine, 1);
+  const runs = await engine.evaluate(inRuns.runs);
+  const typed = await engine.evaluate(inRuns.typed);
+  const ends = endsOf(linuxRun(typed).output);
+  const same = runs.length === 20 && ends.length === 20 &&
+    runs.every((r, i) => r.outcome === ends[i].outcome && r.lastGeneration === ends[i].generation);
+  check(same, `Repeat this run (20): 20 runs handed over, ended as the Linux program's messages of the same lines say ` +
+        `(${runs.map((r) => `${r.outcome[0]}${r.lastGeneration}`).slice(0, 6).join(' ')} ...)`);
+  check(typed.length === 2 + 1 + 20 * 5 && typed[2] === '1' && typed[3] === '0290196' &&
+        typed[4] === '2.5000 1000 1.0000 0.9000 0.8000 0.0000' && typed.slice(5, 8).join('|') === '||',
+        `the repeats typed as a link types lines: "1", then per run the seed line, the line under run option 2, three empty lines`);
+  const png = Buffer.from(await engine.evaluate(inRuns.picture), 'base64');
+  const reference = runsPngOf(typed);
+  check(png.equals(reference), `the runs picture: the bytes tools/runs_png makes of the same lines (${png.length} and ${reference.length} bytes)`);
+  checkCsv(await engine.evaluate(inRuns.csv), ends, 'the 20 runs');
+  const size = await engine.evaluate(inRuns.size);
+  check(size.shown && size.width % 640 === 0 && size.height === size.width * 0.75,
+        `the runs view is shown, its picture ${size.width} x ${size.height} device pixels, a whole factor of 640 x 480`);
+  const screen = await engine.evaluate(inPage.screen);
+  check(screen.rows.slice(0, screen.cursor).join('\n').includes('Enter a 7-digit random number seed') &&
+        !screen.rows.some((r) => r.includes('Repeating this run')),
+        'after the repeats the terminal shows the program\'s last screen, the seed prompt');
+  const transcript = await engine.evaluate(inPage.transcript);
+  check((transcript.match(/: (fixation|loss) at generation/g) || []).length === 20, 'the transcript keeps every run of the repeats');
+  if (chromium) {
+    const saved = await downloads(engine);
+    const file = await saved.save('#runs-save-picture', 'varnix-0290196-runs.png');
+    if (file) check(file.equals(reference), 'Save picture in the runs view saves that PNG');
+    const data = await saved.save('#runs-save-data', 'varnix-0290196-runs.csv');
+    if (data) check(data.toString('utf8') === await engine.evaluate(inRuns.csv), 'Save data in the runs view saves that CSV');
+    saved.remove();
+    const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+    const lost = ends.filter((e) => e.outcome === 'loss').length;
+    const sentence = tree.find((n) => /^20 runs of q 0\.5000, N 1000, fitness 1\.0000, 0\.9000, 0\.8000, F 0\.0000: /.test(n.name || ''));
+    check(Boolean(sentence) && sentence.name.includes(`${20 - lost} fixed`) && sentence.name.includes(`${lost} lost (mean generation`),
+          `the tally in the accessibility tree: "${sentence ? sentence.name : ''}"`);
+    const table = tree.find((n) => n.role === 'table' && /How the runs ended, by group/.test(n.name || ''));
+    const rows = nodesOf(table).filter((n) => n.role === 'row');
+    const cells = nodesOf(rows[1]).filter((n) => ['rowheader', 'cell', 'gridcell'].includes(n.role)).map((c) => c.name);
+    check(rows.length === 2 && cells[1] === '20' && cells[4] === String(lost),
+          `the tally as a table in the accessibility tree: ${rows.length} rows, "${cells.join(', ')}"`);
+    const link = await engine.evaluate(() => window.varnixPage.link());
+    check(link === `${linkOf(linesUpTo(2))}&repeat=20`, `Copy link with the runs view shown: the lines and the repeat (${link.split('#')[1]})`);
+  }
+  // Clear runs empties the view.
+  await engine.click('#runs-clear');
+  check((await engine.evaluate(inRuns.runs)).length === 0, 'Clear runs empties the view');
+};
+
+// Two groups from one link (N 10 repeated, then N 100): the same picture in
+// every engine, that of tools/runs_png; screenshots at two window sizes.
+const twoGroupLines = (N) => ['0290196', `0.5000 ${N} 1.0000 1.0000 1.0000 0.0000`];
+const twoGroupLink = () => `${pageUrl}#lines=${twoGroupLines('0010').map(encodeURIComponent).join('%0A')}&repeat=20` +
+  `&lines=${twoGroupLines('0100').map(encodeURIComponent).join('%0A')}&repeat=20`;
+let twoGroupPicture = null;
+const twoGroups = async (engine) => {
+  for (const [width, height] of [[1920, 1080], [1366, 768]]) {
+    await engine.open('about:blank');
+    await engine.viewport(width, height);
+    await engine.open(twoGroupLink());
+    await waitForBatches(engine, 2);
+    await sleep(300);
+    const png = Buffer.from(await engine.evaluate(inRuns.picture), 'base64');
+    const typed = await engine.evaluate(inRuns.typed);
+    const runs = await engine.evaluate(inRuns.runs);
+    if (!twoGroupPicture) twoGroupPicture = runsPngOf(typed);
+    check(runs.length === 40 && png.equals(twoGroupPicture),
+          `at ${width} x ${height}: a two-group #lines=...&repeat=20 link gives 40 runs and the picture of tools/runs_png, the same in every engine`);
+    const link = await engine.evaluate(() => window.varnixPage.link());
+    check(link === twoGroupLink(), `at ${width} x ${height}: Copy link gives the link back, its lines and repeats (${link.split('#')[1]})`);
+    await shoot(engine, `page-${engineName}-runs-${width}x${height}.png`);
+    const view = await engine.evaluate(inPage.screen);
+    check(view.columns >= 80 && view.wrapped === 0, `at ${width} x ${height} beside the runs view the terminal is ${view.columns} columns wide`);
+  }
+};
+
+// Timings, for the record (no check: a loaded machine is slower): 1000
+// repeats of q .5, N 100, neutral, with the longest time the page's event
+// loop was kept from a click; 100 repeats of the slowest run against the
+// Linux program; and Stop ends a batch at the next run's end.
+const timings = async (engine) => {
+  const timed = async (lines, k, what) => {
+    await engine.open('about:blank');
+    await engine.viewport(1366, 768);
+    await engine.open(linkOf(lines));
+    await waitFor(engine, inRuns.ready, lines.length, 'the first question of the run');
+    await engine.evaluate((n) => {
+      window.varnixGap = 0;
+      let last = performance.now();
+      window.varnixGapTimer = setInterval(() => {
+        const now = performance.now();
+        window.varnixGap = Math.max(window.varnixGap, now - last);
+        last = now;
+      }, 10);
+      window.varnixStart = performance.now();
+      window.varnixPage.runs.repeat(n);
+    }, k);
+    await waitForBatches(engine, 1, 600000);
+    const t = await engine.evaluate(() => {
+      clearInterval(window.varnixGapTimer);
+      return { ms: performance.now() - window.varnixStart, gap: window.varnixGap, runs: window.varnixPage.runs.runs().length };
+    });
+    const typed = await engine.evaluate(inRuns.typed);
+    const native = linuxRun([...typed, ...lines, '-1']).ms;
+    console.log(`       ${engineName}: ${what}: ${t.runs} runs in ${(t.ms / 1000).toFixed(2)} s (the Linux program: ` +
+                `${(native / 1000).toFixed(2)} s, ${(t.ms / native).toFixed(1)} times), the event loop kept at most ${t.gap.toFixed(0)} ms from a click`);
+    return t;
+  };
+  await timed(['0290196', '0.5000 0100 1.0000 1.0000 1.0000 0.0000'], 1000, '1000 repeats of q .5, N 100, neutral');
+  await timed(['0290196', '0.5000 9999 1.0000 1.0000 1.0000 0.5000'], 100, '100 repeats of N 10000, F .5, 1000 generations');
+  // Stop: clicked while the runs go on, answered at once, the batch ends at a run's end.
+  await engine.evaluate(() => window.varnixPage.runs.repeat(1000));
+  await sleep(500);
+  const before = Date.now();
+  await engine.click('#repeat-stop');
+  await waitFor(engine, () => Boolean(document.body.dataset.stopAsked), null, 'the stop answered', 5000);
+  const answered = Date.now() - before;
+  const waited = await engine.evaluate(() => document.body.dataset.stopDelay);
+  await waitForBatches(engine, 2, 60000);
+  const stopped = await engine.evaluate(() => [window.varnixPage.runs.runs().length, document.getElementById('status').textContent]);
+  console.log(`       ${engineName}: Stop: the click waited ${waited} ms for the page; seen answered by the test ${answered} ms after it sent it`);
+  check(stopped[0] > 100 && stopped[0] < 1100 && /runs repeated, stopped\./.test(stopped[1]),
+        `Stop ends the repeats at the next run's end: ${stopped[0] - 100} of 1000 ran ("${stopped[1]}")`);
+};
+
 for (const name of engines) {
   engineName = name;
   if (!engineStarts[name]) {
@@ -771,6 +984,9 @@ for (const name of engines) {
     await preparedRun(engine, transcript);
     await windowSizes(engine);
     if (name === 'chromium') await keyboardControls(engine);
+    await repeatedReadmeRun(engine, name === 'chromium');
+    await twoGroups(engine);
+    await timings(engine);
   } catch (e) {
     check(false, `the checks ran to their end: ${e.stack || e}`);
   } finally {

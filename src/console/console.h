@@ -1,4 +1,7 @@
-// The console: one writer for every message, one reader for every input line.
+// The console: one writer for every message (console/writer.cc), the input
+// as a stream of bytes (console/input_stream.h), one reader for every input
+// line and its fields (console/field_reader.cc), and the program's end with
+// the stop or the run-time error report (console/console.cc).
 #ifndef VARNIX_CONSOLE_CONSOLE_H
 #define VARNIX_CONSOLE_CONSOLE_H
 
@@ -6,12 +9,14 @@
 #include <span>
 #include <string_view>
 
+#include "console/input_stream.h"
 #include "console/layout.h"
 #include "console/numbers.h"
 
 inline constexpr std::size_t recordCapacity = 132;  // writer's record buffer
 inline constexpr std::size_t lineCapacity = 132;    // reader's line buffer
 inline constexpr std::size_t terminalLineLimit = 130;
+inline constexpr std::string_view lineBreak = "\r\n";  // every line's end
 
 // The writer's side of a console: the stream written to, the output waiting
 // for the next flush, and where a refused write is reported before it ends
@@ -33,18 +38,13 @@ struct ConsoleOutput {
   bool outputBroken;  // a write was refused; nothing more goes to the output
 };
 
-// The streams are the host's (host/streams.h): 0 the standard input.
+// The dialogue's side: its input, whether that is the terminal, its output.
 struct Console {
-  int inputFd;
+  InputStream input;
   bool inputIsTerminal;
   ConsoleOutput out;
 
-  // private
-  char input[8192];  // bytes read from the input and not yet taken
-  std::size_t inputStart;
-  std::size_t inputEnd;
-  bool inputEnded;
-  bool inputEndsWithBuffer;  // end of file typed after the buffered bytes
+  // private: the field reader's
   bool lineEndedByReturn;  // so that an LF right after a CR is not a second line
   char line[lineCapacity];  // the first characters of the line just read
   std::size_t lineLength;   // characters kept in `line`
@@ -74,6 +74,10 @@ void readLine(Console& console, const InputLayout& layout, std::span<FieldValue>
 [[noreturn]] void endWithRuntimeError(Console& console, ConsoleError error, std::string_view what,
                                       bool lineWasOpen, std::string_view detail = {});
 
+// The writer's way out: the report of a write the system refused, then the
+// end with status 1.
+[[noreturn]] void endWithOutputRefused(ConsoleOutput& output);
+
 // Raw output for the display, through the same buffer and checks.
 void writeBytes(ConsoleOutput& output, std::string_view bytes);
 void flushOutput(ConsoleOutput& output);
@@ -87,9 +91,16 @@ inline void flushOutput(Console& console) {
 // Bytes taken from the terminal by someone else (the graphics layer's query)
 // that belong to the next lines the user types; with `endOfInput` the user
 // typed the end-of-file key after them.
-void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput = false);
+inline void returnTypedInput(Console& console, std::string_view bytes, bool endOfInput = false) {
+  giveBackInput(console.input, bytes, endOfInput);
+}
 
 bool bothTerminal(const Console& console);
+
+// The first characters (up to lineCapacity) of the line readLine read last.
+inline std::string_view lineJustRead(const Console& console) {
+  return {console.line, console.lineLength};
+}
 
 // Ends the line of the last record when it is still open, so that what
 // follows starts on a line of its own.
@@ -100,6 +111,8 @@ void forgetOpenLine(ConsoleOutput& output);
 
 // Does the reader hold bytes not yet taken, or know that the input has
 // ended? Then the next readLine does not wait for the input.
-bool inputWaiting(const Console& console);
+inline bool inputWaiting(const Console& console) {
+  return inputWaiting(console.input);
+}
 
 #endif

@@ -135,6 +135,29 @@ ConsoleError parseInteger(std::string_view text, std::int32_t& value) {
   return ConsoleError::None;
 }
 
+namespace {
+
+// The exponent that may follow a mantissa at text[i]: a letter (E, e, D or
+// d) and an integer with or without its sign, or a sign and digits; `i` is
+// left after it. False when a letter or a sign has no digits after it.
+bool takeExponent(std::string_view text, std::size_t& i, long& exponent) {
+  if (i == text.size()) return true;
+  char c = text[i];
+  bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  bool signedForm = (c == '+' || c == '-') && i + 1 < text.size() && isDigit(text[i + 1]);
+  if (!letter && !signedForm) return true;
+  if (letter) ++i;  // the signed form's sign is the exponent's own
+  bool negativeExponent = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+  if (i == text.size() || !isDigit(text[i])) return false;
+  for (; i < text.size() && isDigit(text[i]); ++i)
+    if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+  if (negativeExponent) exponent = -exponent;
+  return true;
+}
+
+}  // namespace
+
 ConsoleError parseFixed(std::string_view text, int decimals, Real& value) {
   std::size_t i = 0;
   bool negative = false;
@@ -162,22 +185,7 @@ ConsoleError parseFixed(std::string_view text, int decimals, Real& value) {
   }
 
   long exponent = 0;
-  if (i < text.size()) {
-    char c = text[i];
-    bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-    bool signedForm = (c == '+' || c == '-') && i + 1 < text.size() && isDigit(text[i + 1]);
-    if (letter || signedForm) {
-      if (letter) ++i;  // the signed form's sign is the exponent's own
-      bool negativeExponent = false;
-      if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negativeExponent = text[i++] == '-';
-      if (i == text.size() || !isDigit(text[i])) return ConsoleError::InvalidReal;
-      for (; i < text.size() && isDigit(text[i]); ++i)
-        if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-      if (negativeExponent) exponent = -exponent;
-    }
-  }
-  if (i != text.size()) return ConsoleError::InvalidReal;
+  if (!takeExponent(text, i, exponent) || i != text.size()) return ConsoleError::InvalidReal;
 
   if (!anyDigit || digitCount == 0) {  // no digits, or only zeros
     value = negative && anyDigit ? -0.0f : 0.0f;

@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "base/platform.h"
+#include "escapes/sequences.h"
 
 #if !VARNIX_INT128
 #error "the picture's sizes need 128-bit integers"
 #endif
-
-static_assert(sequence::kittyQuery.find("i=31,") != std::string_view::npos &&
-                  sequence::kittyDelete.find(",i=31,") != std::string_view::npos &&
-                  kittyImageId == "31",
-              "one image id throughout");
 
 namespace {
 
@@ -43,7 +39,7 @@ bool isKittyReply(std::string_view answer, bool& ok) {
     std::size_t comma = keys.find(',', start);
     std::string_view key =
         keys.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    if (key.substr(0, 2) == "i=" && key.substr(2) == kittyImageId) ours = true;
+    if (key.substr(0, 2) == "i=" && key.substr(2) == sequence::kittyImageId) ours = true;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

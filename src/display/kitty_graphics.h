@@ -1,14 +1,13 @@
 // The terminal graphics protocol that takes PNG pictures in escape-coded
 // chunks: the reply to the question whether a terminal speaks it, and the
 // size the picture is sent at and how it is placed. The question and the
-// deletion are in display/sequences.h, the picture's bytes in
+// deletion are in escapes/sequences.h, the picture's bytes in
 // picture/kitty_picture.h.
 #ifndef VARNIX_DISPLAY_KITTY_GRAPHICS_H
 #define VARNIX_DISPLAY_KITTY_GRAPHICS_H
 
 #include <string_view>
 
-#include "display/sequences.h"
 #include "display/terminal_window.h"
 #include "picture/kitty_picture.h"
 

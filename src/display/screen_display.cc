@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "display/kitty_graphics.h"
-#include "display/sequences.h"
+#include "escapes/sequences.h"
 #include "host/streams.h"
 #include "picture/cell_picture.h"
 #include "picture/png_encoder.h"
@@ -50,7 +50,8 @@ bool takeShownTerminal(ScreenDisplay& display) {
   if (display.console == nullptr || display.shownOn != nullptr) return true;
   display.shownOn = terminalConsole(display);
   if (display.shownOn != nullptr &&
-      takeTerminal(display.terminal, display.taken, *display.shownOn, *display.console))
+      takeTerminal(display.terminal, display.taken, *display.shownOn, *display.console,
+                   display.answerWaitMs))
     return true;
   closeShownOn(display);
   return false;

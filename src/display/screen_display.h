@@ -22,6 +22,9 @@ struct ScreenDisplay {
   // The colour of the marks, which an ASCII picture shows by a character of
   // their own; 0: none.
   std::uint8_t markColour = 0;
+  // How long the terminal's answers are awaited when it is taken; 0:
+  // defaultAnswerWaitMs.
+  int answerWaitMs = 0;
   // private: the console the picture is written to while it is shown, and
   // what giving its terminal back has to undo.
   ConsoleOutput* shownOn = nullptr;

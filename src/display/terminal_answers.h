@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/sequences.h"
+#include "escapes/sequences.h"
+#include "escapes/terminal_input.h"
 #include "host/terminal.h"
 
 // The questions the answers are read for, as written.
@@ -29,7 +30,7 @@ struct TerminalAnswers {
 // once, however the bytes are divided.
 struct AnswerReader {
   TerminalAnswers answers{};
-  std::string pending;  // a control sequence begun and not yet ended
+  TerminalInput input;  // a sequence begun and not yet ended
 };
 
 // Takes the next bytes received.

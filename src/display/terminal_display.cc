@@ -5,18 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "display/sequences.h"
+#include "escapes/sequences.h"
 #include "display/terminal_answers.h"
 #include "host/streams.h"
 #include "host/terminal.h"
 
 namespace {
 
-// Every terminal answers the device attributes at once; this only guards
-// against one that never does. A tenth of a second is too short for some.
-// The whole question, however many bytes come, takes no longer, and reads
-// no more than a few answers and keys could fill; the rest stays for the reader.
-constexpr int answerTimeoutMs = 500;
+// The whole question, however many bytes come, takes no longer than its
+// wait, and reads no more than a few answers and keys could fill; the rest
+// stays for the reader.
 constexpr std::size_t answerByteLimit = 4096;
 
 // A window whose size the system does not tell is taken as the common one.
@@ -52,19 +50,19 @@ GiveBackBytes giveBackBytes(const TerminalTaken& taken) {
 // Reads until the device attributes arrive, then takes whatever else has
 // already arrived; all of it within the time and the bytes the question may
 // take, however the terminal goes on sending.
-TerminalAnswers awaitAnswers(int fd) {
+TerminalAnswers awaitAnswers(int fd, int waitMs) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
   AnswerReader reader;
   std::size_t received = 0;
   while (received < answerByteLimit) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
-    int waitMs = reader.answers.attributesAnswered ? 0 : static_cast<int>(left.count());
+    int readWaitMs = reader.answers.attributesAnswered ? 0 : static_cast<int>(left.count());
     char buffer[256];
     std::size_t room =
         answerByteLimit - received < sizeof buffer ? answerByteLimit - received : sizeof buffer;
-    StreamRead read = readStream(fd, buffer, room, waitMs);
+    StreamRead read = readStream(fd, buffer, room, readWaitMs);
     if (read.length == 0) break;
     received += read.length;
     readAnswerBytes(reader, std::string_view(buffer, read.length));
@@ -84,14 +82,15 @@ void readWindowSize(TerminalDisplay& display, int fd) {
 // off while they come; the screen is cleared after the questions, and the
 // modes are `quiet` again before the answers are returned, with every byte
 // that came: what the user typed meanwhile is among them.
-TerminalAnswers askTerminal(ConsoleOutput& shown, int input, const TerminalModes& quiet) {
+TerminalAnswers askTerminal(ConsoleOutput& shown, int input, const TerminalModes& quiet,
+                            int waitMs) {
   const TerminalModes asking = withoutLineInput(quiet);
   watchJobControl(asking, takeOver);
   setTerminalModes(shown.outputFd, asking);
   writeBytes(shown, terminalQuestions);
   writeBytes(shown, takeOver);
   flushOutput(shown);
-  TerminalAnswers answers = awaitAnswers(input);
+  TerminalAnswers answers = awaitAnswers(input, waitMs);
   watchJobControl(quiet, takeOver);  // a continue from now on sets these
   setTerminalModes(shown.outputFd, quiet);
   return answers;
@@ -127,7 +126,7 @@ Presentation choosePresentation(TerminalSetting setting, bool kitty, bool sixel)
 }
 
 bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput& shown,
-                  Console& dialogue) {
+                  Console& dialogue, int answerWaitMs) {
   if (display.presentation != Presentation::None) return true;
   int fd = shown.outputFd;
   TerminalModes saved{};
@@ -150,8 +149,9 @@ bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput&
   const TerminalModes quiet = pictureModes(saved);
   watchJobControl(quiet, takeOver);
   TerminalAnswers answers{};
-  if (dialogue.inputIsTerminal && sameTerminal(dialogue.inputFd, fd)) {
-    answers = askTerminal(shown, dialogue.inputFd, quiet);
+  if (dialogue.inputIsTerminal && sameTerminal(dialogue.input.fd, fd)) {
+    answers = askTerminal(shown, dialogue.input.fd, quiet,
+                          answerWaitMs > 0 ? answerWaitMs : defaultAnswerWaitMs);
     bool endOfInput = false;
     std::string typed = editAsTerminal(answers.typed, terminalKeys(saved), endOfInput);
     if (!typed.empty() || endOfInput) returnTypedInput(dialogue, typed, endOfInput);
@@ -208,5 +208,5 @@ bool takeRedrawRequest(TerminalDisplay& display, ConsoleOutput& shown) {
 }
 
 bool awaitInputOrRedraw(Console& console) {
-  return inputWaiting(console) || awaitInputOrNotice(console.inputFd);
+  return inputWaiting(console) || awaitInputOrNotice(console.input.fd);
 }

@@ -32,14 +32,20 @@ struct TerminalTaken {
   Presentation presentation;
 };
 
+// How long the answers are awaited at most. Every terminal answers the
+// device attributes at once; this only guards against one that never does.
+// A tenth of a second is too short for some.
+inline constexpr int defaultAnswerWaitMs = 500;
+
 // Asks the terminal that `shown` writes to what it can show, then clears it
 // and hides the cursor; a dumb terminal is neither asked nor cleared. The
 // dialogue's text goes out first; the answers are read from the dialogue's
-// input when that is the same terminal, and what the user typed meanwhile
-// is left to the dialogue. False, with not a byte written, when `shown`
-// does not write to a terminal. `shown` may be the dialogue's console.
+// input when that is the same terminal, awaited `answerWaitMs` at most (0:
+// defaultAnswerWaitMs), and what the user typed meanwhile is left to the
+// dialogue. False, with not a byte written, when `shown` does not write to a
+// terminal. `shown` may be the dialogue's console.
 bool takeTerminal(TerminalDisplay& display, TerminalTaken& taken, ConsoleOutput& shown,
-                  Console& dialogue);
+                  Console& dialogue, int answerWaitMs = 0);
 
 // Sends the bytes of a picture; a way out of the program while they are on
 // their way ends the picture before the terminal is given back.

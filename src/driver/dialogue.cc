@@ -6,6 +6,7 @@
 #include "driver/font_search.h"
 #include "driver/initial_conditions.h"
 #include "driver/plot_window.h"
+#include "driver/run_hand_over.h"
 #include "model/data_line.h"
 #include "model/fitness.h"
 #include "model/generation.h"
@@ -208,6 +209,7 @@ void runDialogue(SimulationState& state, GenerationStep step) {
   for (;;) {  // the seed prompt: the start-over point
     if (!readRunLines(state)) continue;
     if (!takeInitialConditions(state)) continue;
+    keepRunStart(state);
     std::int32_t answer = readAnswer(state);
     if (answer == exitAtFirstPrompt) return;
     if (answer == startOver) continue;
@@ -215,6 +217,9 @@ void runDialogue(SimulationState& state, GenerationStep step) {
       writeMessage(state.console, message::columnHeader);
     RunEnd end = runGenerations(state, step);
     if (end == RunEnd::Exit) return;
-    if (end == RunEnd::Finished) finishRun(state);
+    if (end == RunEnd::Finished) {
+      handOverRun(state);
+      finishRun(state);
+    }
   }
 }

@@ -7,6 +7,7 @@
 #include "base/real.h"
 #include "console/console.h"
 #include "display/screen_display.h"
+#include "driver/run_hand_over.h"
 #include "graphics/screen.h"
 #include "model/data_line.h"
 #include "model/population.h"
@@ -35,6 +36,7 @@ struct SimulationState {
   Population population;
   InitialConditions start;  // of the run under way, as its data line gave them
   Dialogue dialogue;
+  RunHandOver handOver;  // the run's start, kept for its end
 };
 
 #endif

@@ -1,4 +1,5 @@
-// The plots shown stay in the terminal: nothing beyond it takes them.
+// The plots shown and the runs that ended stay in the terminal: nothing
+// beyond it takes them.
 #include "host/shown_plot.h"
 
 bool takesShownPlots() {
@@ -6,3 +7,9 @@ bool takesShownPlots() {
 }
 
 void handOverShownPlot(std::string_view, std::span<const Real>) {}
+
+bool takesEndedRuns() {
+  return false;
+}
+
+void handOverEndedRun(const EndedRun&) {}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "escapes/sequences.h"
 #include "picture/cell_texts.h"
 #include "picture/reduced_picture.h"
 
@@ -275,28 +276,23 @@ std::string cellPictureText(const CellPicture& picture) {
 }
 
 std::string cellPictureBytes(const CellPicture& picture, const std::array<Rgb, 16>& palette) {
-  std::string out = "\033[0;40m";  // colour 0 is black
-  int current = -1;                // the foreground in effect
+  std::string out(sequence::resetToBlackBackground);  // colour 0 is black
+  int current = -1;  // the foreground in effect
   for (int row = 0; row < picture.rows; ++row) {
-    out += "\033[";
-    out += std::to_string(row + 1);
-    out += ";1H";
+    sequence::cursorTo(out, row + 1, 1);
     for (int column = 0; column < picture.columns; ++column) {
       const Cell& cell = picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
       if (cell.character != blank) {
         int colour = nearestTerminalColour(palette[cell.colour]);
         if (colour != current) {
-          out += "\033[";
-          out += std::to_string(colour < 8 ? 30 + colour : 90 + colour - 8);
-          out += 'm';
+          sequence::foreground(out, colour);
           current = colour;
         }
       }
       appendUtf8(out, cell.character);
     }
   }
-  out += "\033[0m\033[";  // the cursor waits on the row below the picture
-  out += std::to_string(picture.rows + 1);
-  out += ";1H";
+  out += sequence::resetAttributes;
+  sequence::cursorTo(out, picture.rows + 1, 1);  // the cursor waits on the row below the picture
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "escapes/sequences.h"
+
 std::string base64(std::string_view bytes) {
   static constexpr char digits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -27,21 +29,12 @@ std::string kittyPictureBytes(std::string_view png, CellPlacement cells, bool sc
     std::size_t length =
         encoded.size() - at < kittyChunkSize ? encoded.size() - at : kittyChunkSize;
     bool more = at + length < encoded.size();
-    out += "\033_G";
-    if (at == 0) {
-      // PNG data sent here and shown at once, scaled to the cells or at its
-      // own size; the cursor stays.
-      out += "a=T,f=100,i=";
-      out += kittyImageId;
-      if (scaledToCells)
-        out += ",c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows);
-      out += ",C=1,";
-    }
-    out += more ? "q=2,m=1;" : "q=2,m=0;";
+    // The first chunk carries the picture, scaled to the cells or at its own size.
+    sequence::kittyChunkStart(out, at == 0, scaledToCells ? cells.columns : 0, cells.rows, more);
     out.append(encoded, at, length);
-    out += "\033\\";
+    out += sequence::stringTerminator;
     at += length;
   } while (at < encoded.size());
-  if (rowBelow) out += "\033[" + std::to_string(cells.rows + 1) + ";1H";
+  if (rowBelow) sequence::cursorTo(out, cells.rows + 1, 1);
   return out;
 }

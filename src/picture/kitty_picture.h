@@ -7,9 +7,6 @@
 #include <string>
 #include <string_view>
 
-// Our image id: the question, the picture and its deletion all carry it.
-inline constexpr std::string_view kittyImageId = "31";
-
 inline constexpr std::size_t kittyChunkSize = 4096;  // base64 bytes in one chunk, at most
 
 struct CellPlacement {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "escapes/sequences.h"
+
 namespace {
 
 constexpr unsigned colours = 16;  // the palette's registers
@@ -28,16 +30,8 @@ int percent(std::uint8_t level) {
   return (level * 100 + 127) / 255;
 }
 
-}  // namespace
-
-std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette,
-                        int factor) {
-  factor = std::max(factor, 1);
-  const int width = picture.width * factor, height = picture.height * factor;
-  std::string out = "\033P9;1;0q\"1;1;";  // 1:1 pixels; raster attributes give the size
-  appendNumber(out, width);
-  out += ';';
-  appendNumber(out, height);
+// A colour register for every palette entry.
+void appendPalette(std::string& out, const std::array<Rgb, 16>& palette) {
   for (int c = 0; c < 16; ++c) {
     const Rgb& rgb = palette[static_cast<std::size_t>(c)];
     out += '#';
@@ -49,6 +43,20 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
     out += ';';
     appendNumber(out, percent(rgb.b));
   }
+}
+
+}  // namespace
+
+std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>& palette,
+                        int factor) {
+  factor = std::max(factor, 1);
+  const int width = picture.width * factor, height = picture.height * factor;
+  std::string out(sequence::sixelIntroducer);
+  out += "\"1;1;";  // raster attributes: 1:1 pixels, then the size
+  appendNumber(out, width);
+  out += ';';
+  appendNumber(out, height);
+  appendPalette(out, palette);
   // One pass over a band's rows sets, for every colour, bit k of the sixel of
   // each column where row top + k has that colour. A row of the drawn picture
   // is row y / factor of the given one, and each of its columns stands for
@@ -86,6 +94,6 @@ std::string encodeSixel(const IndexedPicture& picture, const std::array<Rgb, 16>
       std::fill(row, row + end, std::uint8_t{0});
     }
   }
-  out += "\033\\";
+  out += sequence::sixelTerminator;
   return out;
 }

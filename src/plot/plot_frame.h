@@ -19,4 +19,14 @@ void drawAxes(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRi
               std::int32_t frameBottom, std::int32_t areaTop, std::int32_t areaBottom,
               std::int32_t frameLeft);
 
+// The parts of drawAxes, for a picture with another generation axis: the
+// font and both titles; one tick of the generation axis at x with its
+// label g; the ticks and labels of the frequency axis.
+void drawAxisTitles(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaRight,
+                    std::int32_t areaTop, std::int32_t areaBottom);
+void drawGenerationTick(GraphicsScreen& screen, std::int32_t x, std::int32_t frameBottom,
+                        std::int32_t g);
+void drawFrequencyAxis(GraphicsScreen& screen, std::int32_t areaLeft, std::int32_t areaTop,
+                       std::int32_t frameLeft);
+
 #endif

@@ -93,7 +93,8 @@ TEST(TerminalQuestion, AnswersAtTheirTimesChooseThePresentation) {
     EXPECT_EQ(host.output[1].substr(0, terminalQuestions.size()), terminalQuestions);
     EXPECT_EQ(host.modeLog, (std::vector<std::string>{"byte by byte, no echo", "line input, no echo"}));
     EXPECT_TRUE(host.held);
-    std::string typed(console->input + console->inputStart, console->inputEnd - console->inputStart);
+    const InputStream& input = console->input;
+    std::string typed(input.bytes + input.start, input.end - input.start);
     EXPECT_EQ(typed, c.typed);
     giveTerminalBack(display, taken, console->out);
     EXPECT_FALSE(host.held);
@@ -262,6 +263,66 @@ TEST(ShownPlot, EachPlotIsHandedOverWithItsPictureAndValues) {
     EXPECT_EQ(atEnd.png, encodePng(image, state->screen.palette));
     EXPECT_NE(fromMenu.png, atEnd.png);
   }
+}
+
+// A host that takes the runs that end (the web page's) gets each run at its
+// end, with what it ran with and its f[B] of every generation; the program
+// writes the same bytes whether the host takes them or not. The README's
+// run is lost at the generation its message names; after a neutral line
+// left at its first question (no end), a silent run of 60 generations of
+// N 10000 ends at its limit: drift that small absorbs nothing so soon.
+TEST(EndedRun, EachRunThatEndsIsHandedOverAndTheOutputStaysTheSame) {
+  std::string outputs[2];
+  for (bool takes : {true, false}) {
+    SCOPED_TRACE(takes ? "taken" : "not taken");
+    resetMemoryHost();
+    MemoryHost& host = memoryHost();
+    host.terminal[0] = host.terminal[1] = host.terminal[2] = false;
+    host.takesRuns = takes;
+    host.takesPlots = true;
+    const std::string data = "0.5000 1000 1.0000 0.9000 0.8000 0.0000";
+    std::string typed = "0290196\n" + data + "\n\n";
+    for (int menu = 0; menu < 6; ++menu) typed += "\n";
+    typed += "\n\n0290196\n0.5000 0100 1.0000 1.0000 1.0000 0.0000\n1\n";
+    typed += "0290196\n3.5000 9999\n\n0290196\n" + data + "\n-1\n";
+    host.input = {{0, typed}};
+    auto state = std::make_unique<SimulationState>();
+    startInProcess(*state, standardInput, standardOutput, standardError);
+    EXPECT_EQ(runInProcess(*state), 0);
+    outputs[takes ? 0 : 1] = host.output[standardOutput];
+    if (!takes) {
+      EXPECT_TRUE(host.endedRuns.empty());
+      continue;
+    }
+    ASSERT_EQ(host.endedRuns.size(), 2u);
+    const HandedRun& lost = host.endedRuns[0];
+    const std::string& out = host.output[standardOutput];
+    const std::size_t message = out.find(": loss at generation ");
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_EQ(lost.outcome, EndedRunOutcome::Loss);
+    EXPECT_EQ(lost.lastGeneration, std::stoi(out.substr(message + 21, 5)));
+    EXPECT_EQ(lost.dataLine, data);
+    EXPECT_EQ((std::vector<Real>{lost.q, lost.W0, lost.W1, lost.W2, lost.F}),
+              (std::vector<Real>{0.5f, 1.0f, 0.9f, 0.8f, 0.0f}));
+    EXPECT_EQ(lost.N, 1000);
+    ASSERT_EQ(lost.values.size(), static_cast<std::size_t>(lost.lastGeneration));
+    EXPECT_EQ(lost.values.back(), 0.0f);
+    // Its first generations are those the plot at the run's end showed.
+    ASSERT_EQ(host.shownPlots.size(), 1u);
+    const std::size_t shown = std::min<std::size_t>(60, lost.values.size());
+    EXPECT_EQ(std::vector<Real>(lost.values.begin(), lost.values.begin() + shown),
+              std::vector<Real>(host.shownPlots[0].values.begin(),
+                                host.shownPlots[0].values.begin() + shown));
+
+    const HandedRun& limit = host.endedRuns[1];
+    EXPECT_EQ(limit.outcome, EndedRunOutcome::LimitReached);
+    EXPECT_EQ(limit.lastGeneration, 60);
+    EXPECT_EQ(limit.values.size(), 60u);
+    EXPECT_EQ(limit.dataLine, "3.5000 9999");
+    EXPECT_EQ(limit.N, 10000);
+    EXPECT_EQ(limit.W2, 1.0f);  // the fitness last normalised
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 }  // namespace

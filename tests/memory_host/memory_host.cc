@@ -213,6 +213,15 @@ void handOverShownPlot(std::string_view png, std::span<const Real> values) {
   host.shownPlots.push_back({std::string(png), {values.begin(), values.end()}});
 }
 
+bool takesEndedRuns() {
+  return host.takesRuns;
+}
+
+void handOverEndedRun(const EndedRun& r) {
+  host.endedRuns.push_back({r.outcome, r.lastGeneration, r.q, r.N, r.W0, r.W1, r.W2, r.F,
+                            std::string(r.dataLine), {r.values.begin(), r.values.end()}});
+}
+
 std::size_t lastFolderSeparator(std::string_view path) {
   return path.rfind('/');
 }

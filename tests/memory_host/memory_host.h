@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/real.h"
+#include "host/shown_plot.h"
 #include "host/terminal.h"
 
 // Bytes that reach the input at a time, in milliseconds of the host's clock.
@@ -23,6 +24,17 @@ struct TimedBytes {
 // A plot handed over as it was shown: its PNG file and its values.
 struct ShownPlot {
   std::string png;
+  std::vector<Real> values;
+};
+
+// A run handed over at its end, copied.
+struct HandedRun {
+  EndedRunOutcome outcome;
+  std::int32_t lastGeneration;
+  Real q;
+  std::int32_t N;
+  Real W0, W1, W2, F;
+  std::string dataLine;
   std::vector<Real> values;
 };
 
@@ -64,6 +76,8 @@ struct MemoryHost {
 
   bool takesPlots;  // the plots shown are handed over, as to the web page
   std::vector<ShownPlot> shownPlots;
+  bool takesRuns;  // the runs that end are handed over, as to the web page
+  std::vector<HandedRun> endedRuns;
 };
 
 // The one host, every field as after resetMemoryHost.

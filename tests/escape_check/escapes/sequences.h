@@ -1,0 +1,1 @@
+inline constexpr std::string_view cursorHome = "\033[H";
