@@ -25,27 +25,28 @@ const here = dirname(fileURLToPath(import.meta.url));
 const read = (...path) => readFileSync(join(here, ...path), 'utf8');
 const modules = (...path) => read('node_modules', '@xterm', ...path);
 
-// Nearly every function of the page's scripts runs as the page starts: the
-// comment first in a script has Chromium compile them all as it reads the
-// script, rather than each again when first called.
-const calledOnLoad = '//# allFunctionsCalledOnLoad\n';
 // A script in ASCII, its comments dropped. `squeeze`: compressed and its
 // local names shortened too (xterm.js and its addon come minified already).
+// `startUp`: nearly every function of it runs as the page starts (those of
+// xterm.js, its addon, the program's JavaScript and page.js): the comment
+// first in the script has Chromium compile them all as it reads the script,
+// rather than each again when first called; a script most of which waits
+// for the user (runs.js) is better compiled a function at a time.
 // `before`: a comment to keep before its code.
-const script = async (text, squeeze, before = '') => {
+const script = async (text, { squeeze = true, startUp = false, before = '' } = {}) => {
   const { code } = await minify(text, {
     compress: squeeze, mangle: squeeze, ecma: 2020,
     format: { ascii_only: true, comments: false, inline_script: true },
   });
   // A script's text inside <script>: "</script" would end the element early.
-  return calledOnLoad + before + code.replace(/<\/(script)/gi, '<\\/$1');
+  return (startUp ? '//# allFunctionsCalledOnLoad\n' : '') + before + code.replace(/<\/(script)/gi, '<\\/$1');
 };
 // A style sheet in ASCII: other characters as CSS escapes of six digits.
 const style = (text) => text.replace(/[^\x00-\x7f]/gu,
   (c) => `\\${c.codePointAt(0).toString(16).padStart(6, '0')}`);
 // The licence of an inlined package, as a comment before its code.
 const licence = (name) => `/*\n${name}\n${modules(name, 'LICENSE').replace(/\*\//g, '* /')}*/\n`;
-const terminalScript = (name, file) => script(modules(name, 'lib', file), false, licence(name));
+const terminalScript = (name, file) => script(modules(name, 'lib', file), { squeeze: false, startUp: true, before: licence(name) });
 
 // The WebAssembly as base64 in the script, decoded by the engine's own
 // decoder where it has one; the compiled module's promise is varnixWasm,
@@ -62,13 +63,13 @@ const partMakers = (programFile) => ({
   XTERM_JS: () => terminalScript('xterm', 'xterm.js'),
   IMAGE_ADDON_JS: () => terminalScript('addon-image', 'addon-image.js'),
   PROGRAM_WASM: () => wasmScript(wasmBeside(programFile)),
-  PROGRAM_JS: () => script(readFileSync(programFile, 'utf8'), true),
-  RUNS_JS: () => script(read('runs.js'), true),
-  PAGE_JS: () => script(read('page.js'), true),
+  PROGRAM_JS: () => script(readFileSync(programFile, 'utf8'), { startUp: true }),
+  RUNS_JS: () => script(read('runs.js')),
+  PAGE_JS: () => script(read('page.js'), { startUp: true }),
   PAGE_CSS: () => style(read('page.css')),
 });
 const ownFile = (name) => {
-  if (/^[a-z][a-z0-9_-]*\.js$/.test(name)) return () => script(read(name), true);
+  if (/^[a-z][a-z0-9_-]*\.js$/.test(name)) return () => script(read(name));
   if (/^[a-z][a-z0-9_-]*\.css$/.test(name)) return () => style(read(name));
   return null;
 };
