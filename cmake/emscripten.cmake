@@ -46,9 +46,6 @@ else()
     " -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createVarnix"
     " --embed-file ${VARNIX_SOURCE_ROOT}/helvb.fon@/varnix/helvb.fon"
     " --pre-js ${VARNIX_SOURCE_ROOT}/web/wasm_start.js")
-  # The runs picture, which the page asks of an instance that runs no dialogue.
-  string(APPEND VARNIX_WEB_LINK
-    " -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_varnixRunsPicture")
 endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${VARNIX_WEB_LINK}")
 

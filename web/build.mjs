@@ -10,7 +10,8 @@
 //                 at once, first in the page, so that the engine compiles it
 //                 in the background while it reads and starts the rest
 //   PROGRAM_JS    the program's JavaScript, which instantiates that module
-//   RUNS_JS, PAGE_JS, PAGE_CSS  runs.js, page.js and page.css
+//   TYPING_JS, RUNS_JS, PAGE_JS, PAGE_CSS  typing.js, runs.js, page.js and
+//                 page.css
 //   name.js, name.css  any other file of this folder: a new script of the
 //                 page is its file here and <script>@@name.js@@</script>
 //                 in page.html, in the order it is to run
@@ -64,6 +65,7 @@ const partMakers = (programFile) => ({
   IMAGE_ADDON_JS: () => terminalScript('addon-image', 'addon-image.js'),
   PROGRAM_WASM: () => wasmScript(wasmBeside(programFile)),
   PROGRAM_JS: () => script(readFileSync(programFile, 'utf8'), { startUp: true }),
+  TYPING_JS: () => script(read('typing.js')),
   RUNS_JS: () => script(read('runs.js')),
   PAGE_JS: () => script(read('page.js'), { startUp: true }),
   PAGE_CSS: () => style(read('page.css')),

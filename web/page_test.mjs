@@ -6,13 +6,26 @@
 // program writes for the same lines, the plot from the menu checked by its
 // pixels, drawn again when the page is resized and closed by Enter, the plot
 // after the run, -1 to stop; a #lines= link of the same lines giving the same
-// transcript; then, started again, Ctrl-D as the end of the input. In
-// Chromium also: the saved picture byte for byte the PNG tools/plot_png makes
-// of the same dialogue, the saved data the values of the generation table,
-// the saved transcript, the plot's text and table in the accessibility tree,
-// no request beyond the file, and the plot at four window sizes: enlarged
+// transcript; then, started again, Ctrl-D as the end of the input. A table
+// of hostile links and pastes (C0 and C1 controls, ESC, CR and CR LF, empty,
+// unknown and broken links, HTML, nearly 1 MB), each giving the transcript
+// of its printable lines and leaving the screen as the program's text alone
+// would; a changed link asked about in the page. The page in a sandboxed
+// frame of its own origin, scripts only: the README's session, and Show
+// giving what each Save would. The plot at four window sizes: enlarged
 // twice, at its size, reduced, the terminal 80 columns or more with no
-// wrapped line.
+// wrapped line; at pixel ratios 2, 1.5, 1.25 and 3 (Chromium, Firefox; 2 in
+// WebKit, on a display of that scale) every pixel a
+// square of device pixels. The text size up to 24 px, kept for the next
+// visit; the help beside or above the terminal, never over it, Escape
+// closing it from the terminal. In Chromium also: the saved picture byte
+// for byte the PNG tools/plot_png makes of the same dialogue, the saved data
+// the values of the generation table, the saved transcript, the plot's text
+// and table and the question after ten generations in the accessibility
+// tree, no request beyond the file, the keyboard's way through the
+// controls, file names from the seed's digits, the form's lines for 200
+// random entries against the program's report, and screenshots at 1280 x
+// 800 with pixel ratio 2 and at 150 % zoom.
 //
 //   node web/page_test.mjs PAGE_HTML LINUX_PROGRAM [PICTURE_FOLDER [ENGINE...]]
 //
@@ -136,7 +149,14 @@ const puppeteerEngine = async (launch, errorReports) => {
       await page.keyboard.up('Control');
     },
     click: (selector) => page.click(selector),
-    viewport: (width, height) => page.setViewport({ width, height }),
+    viewport: (width, height, deviceScaleFactor = 1) => page.setViewport({ width, height, deviceScaleFactor }),
+    ratios: true,
+    // A function run in the page's frame inside the page opened.
+    inFrame: async (fn, ...args) => {
+      const frame = page.frames().find((f) => f !== page.mainFrame() && /varnix\.html/.test(f.url()));
+      if (!frame) throw new Error('no frame of the page');
+      return frame.evaluate(fn, ...args);
+    },
     screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
     close: () => browser.close(),
   };
@@ -157,7 +177,8 @@ const engineStarts = {
     executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
     headless: true,
   }),
-  async webkit() {
+  // `scale`: the pixel ratio of the display (GDK_SCALE, whole numbers only).
+  async webkit(scale = 1) {
     const driverPath = firstOf('WebKitWebDriver', [process.env.VARNIX_WEBKIT_DRIVER, '/usr/bin/WebKitWebDriver']);
     const browserPath = firstOf('MiniBrowser', ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
       '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser']);
@@ -170,7 +191,8 @@ const engineStarts = {
       x.on('exit', () => reject(new Error('Xvfb ended before it showed its display')));
     });
     const port = await freePort();
-    const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore', env: { ...process.env, DISPLAY: `:${display}` } });
+    const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore',
+      env: { ...process.env, DISPLAY: `:${display}`, ...(scale !== 1 ? { GDK_SCALE: String(scale) } : {}) } });
     let driver = null;
     for (let tries = 0; !driver; ++tries) {
       try {
@@ -183,8 +205,9 @@ const engineStarts = {
         await sleep(100);
       }
     }
-    const keyOf = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
+    const keyOf = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Escape: Key.ESCAPE };
     const engine = {
+      ratio: scale,
       open: (url) => driver.get(url),
       evaluate: (fn, ...args) => driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
@@ -206,6 +229,14 @@ const engineStarts = {
           if (inner[0] === width && inner[1] === height) return;
           await driver.manage().window().setRect({ width: rect.width + width - inner[0], height: rect.height + height - inner[1] });
           await sleep(200);
+        }
+      },
+      async inFrame(fn, ...args) {
+        await driver.switchTo().frame(0);
+        try {
+          return await engine.evaluate(fn, ...args);
+        } finally {
+          await driver.switchTo().defaultContent();
         }
       },
       screenshot: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
@@ -240,13 +271,35 @@ const dialogue = [
 const linesUpTo = (k) => dialogue.slice(0, k).map((s) => s.line);
 const linkOf = (lines) => `${pageUrl}#lines=${lines.map(encodeURIComponent).join('%0A')}`;
 
-// What the Linux program writes to standard output with the first k lines
-// as its input: all it writes before it reads line k + 1.
-const linuxOutput = (k) => {
-  const input = linesUpTo(k).map((l) => `${l}\n`).join('');
+// What the Linux program writes to standard output with `lines` as its
+// input: all it writes before it reads the next line.
+const linuxOutputOf = (lines) => {
+  const input = lines.map((l) => `${l}\n`).join('');
   const run = spawnSync(resolve(linuxProgram), [], { input });
   if (run.error) throw run.error;
   return run.stdout.toString('latin1');
+};
+const linuxOutput = (k) => linuxOutputOf(linesUpTo(k));
+
+// The transcript the page keeps of `lines` typed, each echoed (no plot
+// among them), as the program then waits or has ended: what the Linux
+// program writes to a file with each line and its CR LF where it was
+// echoed. At the terminal the line break a file gets after a prompt comes
+// before the line is read, so that the cursor waits on a row of its own.
+const transcriptOf = (lines) => {
+  let wanted = '';
+  for (let k = 0, before = ''; k <= lines.length; ++k) {
+    const after = linuxOutputOf(lines.slice(0, k));
+    let text = after.slice(before.length);
+    if (before.length > 0 && !before.endsWith('\n') && text.startsWith('\r\n')) text = text.slice(2);
+    wanted += text;
+    if (k < lines.length) {
+      if (!after.endsWith('\n')) wanted += '\r\n';
+      wanted += `${lines[k]}\r\n`;
+    }
+    before = after;
+  }
+  return wanted.endsWith('\n') ? wanted : `${wanted}\r\n`;
 };
 
 // The last plot of the first k lines, as the program's own PNG encoder makes
@@ -516,6 +569,25 @@ const typedDialogue = async (engine, chromium) => {
         check(found, 'the terminal\'s rows in the accessibility tree: the seed prompt');
       }
     }
+    if (chromium && k === 3) {
+      // After the first ten generations the question the program waits at
+      // is announced on its own, in a live region of the page.
+      let said = null;
+      for (let i = 0; i < 60 && !said; ++i) {
+        const tree = nodesOf(await engine.page.accessibility.snapshot({ interestingOnly: false }));
+        said = tree.find((n) => n.role === 'status' && nodesOf(n).some((m) =>
+          m !== n && m.name === 'Continue [rtn], exit [-1], start over [1], plot [2], or change fitness [3]?'));
+        if (!said) await sleep(50);
+      }
+      check(Boolean(said), 'after ten generations a screen reader is told the question the program waits at, on its own');
+    }
+    if (k > 0 && dialogue[k - 1].plot === 'end') {
+      // The plot's clear kept the end of the run in the scrollback.
+      const loss = after.match(/q =  \.0000: loss at generation +\d+/);
+      const last = after.split('\r\n').filter((l) => /^after /.test(l)).slice(-1)[0];
+      check(Boolean(loss && last) && view.rows.some((r) => r === loss[0]) && view.rows.some((r) => r === last),
+            `the scrollback keeps what the plot's clear erased: "${loss && loss[0]}" and the last generation`);
+    }
     if (step && step.plot === 'menu') {
       await checkFullPlot(engine, `page-${engineName}-plot.png`, 'the plot from the menu', 10);
       if (chromium) {
@@ -560,8 +632,15 @@ const typedDialogue = async (engine, chromium) => {
       }
     }
     if (previousWasPlot) {
-      const p = await shoot(engine, `page-${engineName}-after-plot.png`);
-      check(bounds(p, lightBlue).x1 < 0 && bounds(p, yellow).x1 < 0, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
+      // The picture's layer is drawn again a frame later, later on a loaded machine.
+      let p, left;
+      for (const start = Date.now(); ;) {
+        p = await shoot(engine, `page-${engineName}-after-plot-${k + 1}.png`);
+        left = bounds(p, lightBlue).x1 >= 0 || bounds(p, yellow).x1 >= 0;
+        if (!left || Date.now() - start > 3000) break;
+        await sleep(200);
+      }
+      check(!left, `line ${k + 1}: Enter closed the plot, nothing of it is left`);
       if (dialogue[k - 1].plot === 'menu') await engine.viewport(1024, 800);
     }
     if (k === dialogue.length) {
@@ -718,8 +797,9 @@ const keyboardControls = async (engine) => {
     return focused();
   };
   const order = [];
-  for (let i = 0; i < 6; ++i) order.push(await backwards());
-  check(order.join(' ') === 'full-screen copy-link save-transcript save-data save-picture help-button',
+  for (let i = 0; i < 12; ++i) order.push(await backwards());
+  check(order.join(' ') === 'full-screen copy-link show-transcript save-transcript show-data save-data show-picture ' +
+        'save-picture text-larger text-smaller prepare-button help-button',
         `Shift-Tab from the terminal goes through the controls: ${order.join(', ')}`);
   await page.keyboard.press('Enter');
   const open = await page.evaluate(() => [!document.getElementById('help').hidden, document.activeElement.id,
@@ -729,13 +809,13 @@ const keyboardControls = async (engine) => {
   await page.keyboard.press('Escape');
   const closed = await page.evaluate(() => [document.getElementById('help').hidden, document.activeElement.id]);
   check(closed.join(' ') === 'true help-button', `Escape closes it, the keys back on its control (${closed.join(', ')})`);
-  await page.keyboard.press('Tab');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
   const png = await saved.save('#none', 'varnix-0290196-plot.png', () => page.keyboard.press('Enter'));
   check(Boolean(png) && png.equals(plotPngOf(5)), 'Enter on Save picture saves the plot');
-  for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+  for (let i = 0; i < 6; ++i) await page.keyboard.press('Tab');
   check(await focused() === 'copy-link', 'Tab goes on to Copy link');
   await page.keyboard.press('Enter');
-  await waitFor(engine, () => document.getElementById('status').textContent !== '', null, 'the link copied', 5000).catch(() => {});
+  await waitFor(engine, () => /copied|^The link: /.test(document.getElementById('status').textContent), null, 'the link copied', 5000).catch(() => {});
   const copied = await page.evaluate(() => [document.getElementById('status').textContent, document.activeElement.id]);
   check(/^The link of the 4 lines typed so far is copied\.$|^The link: /.test(copied[0]) && copied[1] === 'copy-link',
         `Enter on Copy link copies the link, the keys stay on the control ("${copied[0]}")`);
@@ -758,6 +838,419 @@ const keyboardControls = async (engine) => {
   check((await engine.evaluate(inPage.plots)) === 1 && menu.rows[menu.cursor - 1].startsWith('Continue [rtn], exit [-1]'),
         'the terminal takes the keys again: Enter closed the plot, the menu is back');
   saved.remove();
+};
+
+// Links and pastes an attacker or a slip may make: each gives the
+// transcript of the printable lines it holds, split where a line end is,
+// and leaves the terminal as the program's text alone would: the screen's
+// rows those of the transcript, no colour or attribute, the normal screen.
+const data = '0.5000 1000 1.0000 0.9000 0.8000 0.0000';
+const c1 = Array.from({ length: 32 }, (_, i) => String.fromCharCode(0x80 + i)).join('');
+const c0 = Array.from({ length: 32 }, (_, i) => String.fromCharCode(i)).filter((ch) => ch !== '\r' && ch !== '\n').join('') + '\x7f';
+const linesLink = (text) => `#lines=${encodeURIComponent(text)}`;
+const hostileLinks = [
+  { what: 'CSI as U+009B: clear, red, invisible, the alternate screen',
+    hash: linesLink(`0290196\x9b2J\x9b31mRED\n${data}\x9b8m\n-1\x9b?1049h`),
+    lines: ['02901962J31mRED', `${data}8m`, '-1?1049h'], status: /^Typed 3 lines from the link\.$/ },
+  { what: 'OSC 8 as U+009D: a link planted',
+    hash: `#lines=0290196%20%C2%9D8%3B%3Bhttps%3A%2F%2Fexample.invalid%2F%C2%9CCLICKME%C2%9D8%3B%3B%C2%9C%0A${encodeURIComponent(data)}%0A-1`,
+    lines: ['0290196 8;;https://example.invalid/CLICKME8;;', data, '-1'] },
+  { what: 'DCS as U+0090: a sixel picture', hash: linesLink(`0290196\n${data}\x90q#0;2;100;0;0#0~~~~~~-~~~~~~\x9c\n-1`),
+    lines: ['0290196', `${data}q#0;2;100;0;0#0~~~~~~-~~~~~~`, '-1'] },
+  { what: 'every C1 control, and every C0 but the line ends (with DEL): dropped, none an editing key',
+    hash: linesLink(`0${c1}290196\n${data}\n-${c0}1`), lines: ['0290196', data, '-1'] },
+  { what: 'ESC at the start of a line and inside one', hash: linesLink(`\x1b0290196\n0.5000 1000 1.0000 0.9000 0.8\x1b000 0.0000\n-1\x1b[2J\x1b]8;;x\x07`),
+    lines: ['0290196', data, '-1[2J]8;;x'] },
+  { what: 'CR as line ends', hash: linesLink(`0290196\r${data}\r-1`), lines: ['0290196', data, '-1'] },
+  { what: 'CR LF and LF, a final line end adding no empty line', hash: linesLink(`0290196\r\n${data}\n`),
+    lines: ['0290196', data], waits: true, status: /^Typed 2 lines from the link\.$/ },
+  { what: 'one empty line', hash: '#lines=%0A', lines: [''], waits: true, status: /^Typed 1 line from the link\.$/ },
+  { what: 'an empty link', hash: '#lines=', lines: [], waits: true, status: /^The link has no lines to type; nothing was typed\.$/ },
+  { what: 'an unknown key', hash: '#line=0290196', lines: [], waits: true, status: /"#line" is not one this page knows.*nothing was typed/ },
+  { what: 'a broken percent-encoding', hash: '#lines=0290196%0A%E0%A4%A', lines: [], waits: true, status: /not percent-encoded.*nothing was typed/ },
+  { what: 'a percent sign without hex digits', hash: '#lines=%ZZ0290196', lines: [], waits: true, status: /not percent-encoded/ },
+  { what: 'percent-encoded bytes that are not UTF-8', hash: '#lines=%C0%AF0290196', lines: [], waits: true, status: /not percent-encoded/ },
+  { what: 'HTML', hash: linesLink(`0290196<img src=x onerror="document.title='owned'"><script>document.title='owned'</script>\n${data}\n-1`),
+    lines: [`0290196<img src=x onerror="document.title='owned'"><script>document.title='owned'</script>`, data, '-1'] },
+  // Firefox takes links up to 1 MiB long.
+  { what: '960 kB of C1 controls on the seed line', hash: `#lines=0290196${'%C2%9B'.repeat(160000)}%0A${encodeURIComponent(data)}%0A-1`,
+    lines: ['0290196', data, '-1'] },
+];
+// Pastes: text, not keys; each line end Enter, the rest typed at the next question.
+const hostilePastes = [
+  { what: 'a paste of three lines with ESC, CSI and C1 controls',
+    pastes: [`0290196\x1b[2J\x9b31m\r\n${data}\x1b]8;;https://example.invalid/\x07\r-1\n`], lines: ['0290196[2J31m', `${data}]8;;https://example.invalid/`, '-1'] },
+  { what: 'pastes without a line end, each finished with the Enter key',
+    pastes: ['0290\x9b196', '\r', `${data}\x90q~~\x9c\n-\x08\x151`, '\r'], lines: ['0290196', `${data}q~~`, '-1'] },
+];
+
+// The terminal's state: the rows, the normal or the alternate screen, and
+// the cells drawn with a colour or an attribute, up to a row.
+const terminalState = (upTo) => {
+  const t = window.varnixTerminal;
+  const b = t.buffer.active;
+  const rows = [];
+  let marked = 0;
+  for (let i = 0; i < b.length; ++i) {
+    const line = b.getLine(i);
+    rows.push(line.translateToString(true));
+    if (i >= upTo) continue;
+    for (let x = 0; x < t.cols; ++x) {
+      const cell = line.getCell(x);
+      if (!cell.isFgDefault() || !cell.isBgDefault() || cell.isBold() || cell.isItalic() || cell.isDim() ||
+          cell.isUnderline() || cell.isBlink() || cell.isInverse() || cell.isInvisible() || cell.isStrikethrough()) ++marked;
+    }
+  }
+  while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+  return { rows, type: b.type, marked, title: document.title, images: document.querySelectorAll('img[src]').length,
+           status: document.getElementById('status').textContent, typed: window.varnixPage.typedLines() };
+};
+
+const checkHostile = async (engine, what, lines, waits, status) => {
+  if (waits) await waitForProgram(engine, 0); else await waitForEnd(engine);
+  const wanted = transcriptOf(lines);
+  const transcript = await engine.evaluate(inPage.transcript);
+  if (!check(transcript === wanted, `${what}: the transcript of ${JSON.stringify(lines).slice(0, 120)}`)) {
+    let at = 0;
+    while (at < wanted.length && transcript[at] === wanted[at]) ++at;
+    console.log(`  the first difference at ${at}: wanted ${JSON.stringify(wanted.slice(at - 30, at + 30))}, kept ${JSON.stringify(transcript.slice(at - 30, at + 30))}`);
+  }
+  const shownRows = rowsOf(wanted);
+  const wantRows = rowsOf(waits ? wanted : `${wanted}\r\nVarnix has ended. Press Enter to start it again.\r\n`);
+  while (wantRows.length > 0 && wantRows[wantRows.length - 1] === '') wantRows.pop();
+  const state = await engine.evaluate(terminalState, shownRows.length);
+  const sameRows = state.rows.length === wantRows.length && state.rows.every((r, i) => r === wantRows[i]);
+  if (!check(sameRows && state.type === 'normal' && state.marked === 0 && state.images === 0 && state.title !== 'owned',
+             `${what}: the screen shows the transcript's ${wantRows.length} rows and nothing else (${state.rows.length} rows, ` +
+             `${state.type} screen, ${state.marked} cells coloured or marked, ${state.images} pictures, title "${state.title}")`)) {
+    const first = state.rows.findIndex((r, i) => r !== wantRows[i]);
+    console.log(`  row ${first}: wanted ${JSON.stringify(wantRows[first])}, shown ${JSON.stringify(state.rows[first])}`);
+  }
+  check(JSON.stringify(state.typed) === JSON.stringify(lines), `${what}: the lines given to the program (${state.typed.length})`);
+  if (status) check(status.test(state.status), `${what}: the page says "${state.status}"`);
+};
+
+const hostileInput = async (engine) => {
+  for (const c of hostileLinks) {
+    await engine.open('about:blank');
+    await engine.open(`${pageUrl}${c.hash}`);
+    await checkHostile(engine, `link, ${c.what}`, c.lines, c.waits, c.status);
+  }
+  for (const c of hostilePastes) {
+    await engine.open('about:blank');
+    await engine.open(pageUrl);
+    await waitForProgram(engine, 0);
+    for (const text of c.pastes) {
+      const waits = await engine.evaluate(inPage.waits);
+      if (text === '\r') await engine.press('Enter');
+      else {
+        await engine.evaluate((t) => {
+          // The clipboard's text as the event carries it (Firefox gives a
+          // made-up paste event an empty clipboard of its own).
+          const dt = new DataTransfer();
+          dt.setData('text/plain', t);
+          const e = new Event('paste', { bubbles: true, cancelable: true });
+          Object.defineProperty(e, 'clipboardData', { value: dt });
+          window.varnixTerminal.textarea.dispatchEvent(e);
+        }, text);
+      }
+      if (/[\r\n]/.test(text)) await waitFor(engine, (n) => Number(document.body.dataset.waits) > n || document.body.dataset.varnix === 'ended', waits, 'the line read');
+    }
+    await checkHostile(engine, `paste, ${c.what}`, c.lines, false);
+  }
+  // Keys: a C1 control as the terminal hands on what the keyboard gives
+  // (a compose key, an input method) is dropped as well; a key's ESC
+  // sequence edits nothing.
+  await engine.open('about:blank');
+  await engine.open(pageUrl);
+  let count = 0;
+  for (const keys of [['0290196\x9b2J', '\x1b[31m', '[31m'], [`${data}\x9d8;;x\x9c`], ['-1']]) {
+    await waitForProgram(engine, count);
+    count = await engine.evaluate(inPage.waits);
+    for (const k of keys) await engine.evaluate((text) => window.varnixTerminal.input(text), k);
+    await engine.press('Enter');
+  }
+  await checkHostile(engine, 'keys with C1 controls and an ESC sequence', ['02901962J[31m', `${data}8;;x`, '-1'], false);
+  // A link changed in the open tab asks first, in the page, and starts again.
+  await engine.open('about:blank');
+  await engine.open(`${pageUrl}#lines=0290196`);
+  await waitForProgram(engine, 1);
+  await engine.evaluate((hash) => { location.hash = hash; }, linesLink(`0290196\n${data}\n-1`));
+  await waitFor(engine, () => !document.getElementById('ask').hidden, null, 'the question about the changed link');
+  const asked = await engine.evaluate(() => document.getElementById('ask-text').textContent);
+  check(asked === 'The link has changed: start Varnix again and type its 3 lines? The dialogue so far ends.', `a changed link asks: "${asked}"`);
+  await engine.evaluate(() => document.getElementById('ask-yes').click());
+  await checkHostile(engine, 'the changed link, once asked', ['0290196', data, '-1'], false, /^Typed 3 lines from the link\.$/);
+};
+
+// The plot at a pixel ratio: enlarged by the whole factor the window holds
+// in device pixels, each pixel of the program's picture a square of them.
+const pixelRatios = async (engine, ratios = [2, 1.5, 1.25, 3]) => {
+  const reference = decodePng(plotPngOf(5));
+  for (const ratio of ratios) {
+    await engine.open('about:blank');
+    await engine.viewport(1024, 800, ratio);
+    await engine.open(linkOf(linesUpTo(4)));
+    await waitFor(engine, inPage.plots, null, 'the plot is shown');
+    await waitForProgram(engine, 0);
+    await sleep(400);
+    const at = await engine.evaluate(() => {
+      const d = window.varnixTerminal._core._renderService.dimensions.device;
+      const r = window.varnixTerminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const t = window.varnixTerminal;
+      const room = Math.floor(Math.floor(d.canvas.height * (t.rows - 1) / t.rows) / 6) * 6;
+      return { x: r.left * devicePixelRatio, y: r.top * devicePixelRatio, width: d.canvas.width, room, ratio: devicePixelRatio };
+    });
+    const factor = Math.min(Math.floor(at.width / 640), Math.floor(at.room / 480), 4);
+    const shot = await shoot(engine, `page-${engineName}-ratio-${ratio}.png`);
+    // Chromium lays out in 64ths of a CSS pixel: within that of a device pixel.
+    const near = (v) => Math.abs(v - Math.round(v)) <= ratio / 64;
+    check(near(at.x) && near(at.y) && at.ratio === ratio,
+          `pixel ratio ${ratio}: the terminal's corner on a device pixel (${at.x.toFixed(2)}, ${at.y.toFixed(2)})`);
+    // The picture where its frame is: its top left corner in the screenshot.
+    const shown = bounds(shot, lightBlue), own = bounds(reference, lightBlue);
+    const corner = { x: shown.x0 - own.x0 * factor, y: shown.y0 - own.y0 * factor };
+    check(corner.x >= Math.round(at.x) && corner.y >= Math.round(at.y), `pixel ratio ${ratio}: the picture inside the terminal, from (${corner.x}, ${corner.y})`);
+    checkEnlarged(shot, corner, reference, factor, `pixel ratio ${ratio}, ${factor} device pixels a pixel`);
+  }
+  await engine.viewport(1024, 800, 1);
+};
+
+// The page inside a sandboxed frame of another origin (scripts only: no
+// downloads, no full screen, no storage, no modal dialogs): the README's
+// session runs, and Show gives what each Save would.
+const sandboxedFrame = async (engine, typedTranscript) => {
+  const folder = mkdtempSync(join(tmpdir(), 'varnix-frame-'));
+  const course = join(folder, 'course.html');
+  writeFileSync(course, `<!DOCTYPE html><html><head><meta charset="utf-8"><title>A course</title></head>
+<body style="margin:0"><iframe sandbox="allow-scripts" src="${linkOf(linesUpTo(dialogue.length))}"
+ style="width:1000px;height:760px;border:0"></iframe></body></html>`);
+  try {
+    await engine.open('about:blank');
+    await engine.viewport(1024, 800);
+    await engine.open(pathToFileURL(course).href);
+    const start = Date.now();
+    for (;;) {
+      let ended = false;
+      try { ended = await engine.inFrame(inPage.ended); } catch { ended = false; }
+      if (ended) break;
+      if (Date.now() - start > 60000) throw new Error('the program in the frame does not end');
+      await sleep(100);
+    }
+    const shown = await engine.inFrame(async () => {
+      const show = async (id) => {
+        document.getElementById(id).click();
+        const box = document.getElementById('shown');
+        const text = document.getElementById('shown-text');
+        const picture = document.getElementById('shown-picture');
+        const got = { open: box.open, name: document.getElementById('shown-name').textContent,
+                      text: text.hidden ? null : text.textContent, picture: picture.hidden ? null : picture.src };
+        document.getElementById('shown-close').click();
+        return got;
+      };
+      return { origin: String(window.origin), full: document.getElementById('full-screen').hidden,
+               transcript: await show('show-transcript'), picture: await show('show-picture'), data: await show('show-data'),
+               errors: window.varnixPage.errors() };
+    });
+    check(shown.origin === 'null', `in a sandboxed frame: an origin of its own ("${shown.origin}")`);
+    check(shown.full === true, 'in a frame without allowfullscreen: no Full screen control');
+    check(shown.transcript.open && shown.transcript.name === 'varnix-0290196-transcript.txt' && shown.transcript.text === typedTranscript,
+          `Show transcript in the frame: ${shown.transcript.name}, the transcript's ${typedTranscript.length} characters`);
+    const png = shown.picture.picture ? Buffer.from(shown.picture.picture.replace(/^data:image\/png;base64,/, ''), 'base64') : Buffer.alloc(0);
+    const endPlot = dialogue.findIndex((d) => d.plot === 'end') + 1;
+    check(shown.picture.name === 'varnix-0290196-plot.png' && png.equals(plotPngOf(endPlot)),
+          `Show picture in the frame: ${shown.picture.name}, byte for byte tools/plot_png's PNG (${png.length} bytes)`);
+    const reported = linuxOutput(endPlot).split('\r\n').filter((l) => /^after /.test(l)).map((l) => l.trim().split(/\s+/)[2]);
+    const rows = (shown.data.text || '').split('\r\n');
+    const values = rows.slice(1, -1).map((r) => r.split(','));
+    check(shown.data.name === 'varnix-0290196-plot.csv' && rows[0] === 'generation,f(B)' && values.length === 60 &&
+          values.every(([g, v], i) => Number(g) === i + 1 && Number(v).toFixed(4) === (i < reported.length ? `0${reported[i]}` : '0.0000')),
+          `Show data in the frame: ${shown.data.name}, 60 generations, those of the table and 0 after the loss`);
+    check(shown.errors.length === 0, `no error in the framed page (${shown.errors.join('; ') || 'none'})`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+};
+
+// File names from the seed line's seven digits as the program reads them.
+const fileNames = async (engine) => {
+  const table = [
+    ['0290196', '0290196'], ['0290196/../../../x', '0290196'], [' 290196', '0290196'], ['1 2', '1000002'],
+    ['0 5,9', '0000005'], ['0,5', '0000000'], ['0#FFFF', '0065535'], ['', '0000000'], ['2290196', ''], ['0-12345', ''], ['0#FFFFFF', ''],
+    ['<b>1</b>', ''],
+  ];
+  const got = await engine.evaluate((t) => t.map(([line]) => window.varnixTyping.seedDigits(line)), table);
+  const wrong = table.filter(([, want], i) => got[i] !== want);
+  check(wrong.length === 0, `the seed's digits for file names: ${wrong.map(([l, w]) => `"${l}" gives "${got[table.findIndex((x) => x[0] === l)]}", not "${w}"`).join('; ') || 'every line of the table'}`);
+  const saved = await downloads(engine);
+  await engine.open('about:blank');
+  await engine.open(linkOf(['0290196/../../../x', data, '', '2']));
+  await waitFor(engine, inPage.plots, null, 'the plot is shown');
+  await saved.save('#save-picture', 'varnix-0290196-plot.png');
+  saved.remove();
+};
+
+// The form of a prepared run, with 200 random entries: the lines it writes
+// give, in the Linux program, the initial conditions entered, or the
+// illegal-input message of the condition the form names.
+const preparedForm = async (engine) => {
+  let seed = 12345;
+  const random = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const decimalText = (lo, hi) => {
+    const units = Math.round(lo * 10000 + random() * (hi - lo) * 10000);
+    let text = (units / 10000).toFixed(pick([1, 2, 3, 4]));
+    if (random() < 0.15) text = text.replace('.', ',');
+    if (random() < 0.1) text = text.replace(/^0\./, '.');
+    if (random() < 0.1) text = ` ${text} `;
+    return text;
+  };
+  const value = (text) => Number(text.trim().replace(',', '.'));
+  const f84 = (v) => { const t = Math.abs(v).toFixed(4).replace(/^0\./, '.'); return (v < 0 && Number(t) !== 0 ? `-${t}` : t).padStart(8); };
+  await engine.open('about:blank');
+  await engine.viewport(1024, 800);
+  await engine.open(pageUrl);
+  await waitForProgram(engine, 0);
+  let done = 0;
+  const wrongs = [];
+  for (let i = 0; i < 200; ++i) {
+    const counts = random() < 0.4;
+    const option = random() < 0.75 ? 0 : pick([1, 2, 3]);
+    const entry = {
+      mode: counts ? 'counts' : 'frequency', seed: String(1 + Math.floor(random() * 999999)), option: String(option),
+      q: decimalText(-0.1, 1.1), N: String(pick([Math.floor(random() * 10001), Math.floor(random() * 30), 10000, 10])),
+      AA: String(Math.floor(random() * pick([10, 4000]))), AB: String(Math.floor(random() * pick([10, 4000]))), BB: String(Math.floor(random() * pick([10, 4000]))),
+      W0: decimalText(-0.5, 2), W1: decimalText(-0.5, 2), W2: decimalText(-0.5, 2), F: decimalText(-0.1, 1.1),
+    };
+    if (random() < 0.1) entry.W1 = '0';
+    if (entry.N === '9999') entry.N = '9998';
+    const form = await engine.evaluate((e) => window.varnixPage.prepareRun(e), entry);
+    if (form.lines.length === 0) { wrongs.push(`entry ${i}: no lines (${form.problems.map((p) => p.text).join(' ')})`); continue; }
+    const out = linuxOutputOf(form.lines);
+    const illegal = out.match(/Illegal input \(condition (\d)\)/);
+    const numbers = form.problems.map((p) => p.condition).filter((n) => n > 0);
+    const low = numbers.filter((n) => n < 8);
+    const wantCondition = low.length > 0 ? Math.max(...low) : numbers.length > 0 ? 8 : 0;
+    if (wantCondition > 0 || illegal) {
+      if (!illegal || Number(illegal[1]) !== wantCondition) wrongs.push(`entry ${i} ${JSON.stringify(form.lines)}: the form names condition ${wantCondition}, the program ${illegal ? illegal[1] : 'none'}`);
+      else ++done;
+      continue;
+    }
+    const heading = out.match(/Initial conditions: {5}N = (.{5})\r\n.*\r\n(.{44})\r\n {11}W = {6}(.{32})/);
+    if (!heading) { wrongs.push(`entry ${i} ${JSON.stringify(form.lines)}: no report`); continue; }
+    const table = heading[2].slice(4).match(/.{8}/g).map(Number);
+    const w = heading[3].match(/.{8}/g).map(Number);
+    const problems = [];
+    let N, q;
+    if (counts) {
+      const c = [entry.AA, entry.AB, entry.BB].map(Number);
+      const total = c[0] + c[1] + c[2];
+      N = total === 9999 ? 10000 : total;
+      q = (2 * c[2] + c[1]) / (2 * total);
+      [c[0] / total, c[1] / total, c[2] / total].forEach((f, k) => { if (Math.abs(table[2 + k] - f) > 0.00005 + 1e-6) problems.push(`f${k} ${table[2 + k]}`); });
+    } else {
+      N = Number(entry.N);
+      q = value(entry.q);
+      if (heading[2].slice(12, 20) !== f84(q)) problems.push(`f[B] "${heading[2].slice(12, 20)}"`);
+    }
+    if (Number(heading[1]) !== N) problems.push(`N ${heading[1]}`);
+    if (Math.abs(table[1] - q) > 0.00005 + 1e-6) problems.push(`q ${table[1]}`);
+    const W = option === 0 ? [entry.W0, entry.W1, entry.W2].map(value) : [1, 1, 1];
+    const largest = Math.max(...W);
+    W.forEach((x, k) => { if (Math.abs(w[k] - x / largest) > 0.00005 + 1e-6) problems.push(`W${k} ${w[k]}`); });
+    const F = option === 0 ? value(entry.F) : 0;
+    if (heading[3].slice(24, 32) !== f84(F)) problems.push(`F "${heading[3].slice(24, 32)}"`);
+    if (problems.length > 0) wrongs.push(`entry ${i} ${JSON.stringify(form.lines)}: ${problems.join(', ')}`);
+    else ++done;
+  }
+  check(wrongs.length === 0, `the form's lines for 200 random entries: ${done} as the program reads them${wrongs.length ? `; ${wrongs.slice(0, 5).join('; ')}` : ''}`);
+
+  // Fields the columns cannot hold give no lines, and say which.
+  const blocked = await engine.evaluate(() => [
+    { mode: 'frequency', seed: '290196', option: '0', q: '0.12345', N: '1000', W0: '1', W1: '1', W2: '1', F: '0' },
+    { mode: 'frequency', seed: '0', option: '0', q: '0.5', N: '9999', W0: '1', W1: '1', W2: '1', F: '0' },
+    { mode: 'frequency', seed: '290196', option: '0', q: '0.5', N: '1000', W0: '1000', W1: 'x', W2: '1', F: '0' },
+    { mode: 'counts', seed: '290196', option: '0', AA: '-1', AB: '10', BB: '10', W0: '1', W1: '1', W2: '1', F: '0' },
+  ].map((e) => window.varnixPage.prepareRun(e)));
+  check(blocked.every((b) => b.lines.length === 0) && blocked[0].problems[0].field === 'q' &&
+        blocked[1].problems.map((p) => p.field).join() === 'seed,N' && blocked[2].problems.map((p) => p.field).join() === 'W0,W1' &&
+        blocked[3].problems[0].field === 'AA',
+        `fields the line cannot hold give no lines: ${blocked.map((b) => b.problems.map((p) => p.text).join(' ')).join(' | ')}`);
+
+  // Type these lines: Varnix started again with them; Copy link: their link.
+  const lines = await engine.evaluate(() => {
+    window.varnixPage.prepareRun({ mode: 'counts', seed: '290196', option: '0', AA: '100', AB: '200', BB: '100', W0: '1', W1: '0.9', W2: '0.8', F: '0' });
+    document.getElementById('prepare-button').click();
+    const shownLines = document.getElementById('prepare-lines').textContent;
+    document.getElementById('prepare-type').click();
+    return shownLines.split('\n');
+  });
+  check(lines.join('|') === '1290196|0 0100 0200 0100 1.0000  .9000  .8000  .0000', `the form shows its lines: ${JSON.stringify(lines)}`);
+  await waitFor(engine, () => window.varnixPage.typedLines().length === 2 && document.body.dataset.input === 'waiting', null, 'the prepared lines typed');
+  const typed = await engine.evaluate(inPage.transcript);
+  check(typed === transcriptOf(lines), 'Type these lines: Varnix again, the two lines typed as the program reads them');
+};
+
+// The text size for a projector: A+ up to 24 px, 80 columns kept, the size
+// kept for the next visit; and the help beside the terminal or above it.
+const textSizeAndHelp = async (engine) => {
+  await engine.open('about:blank');
+  await engine.viewport(1920, 1080);
+  await engine.open(linkOf(linesUpTo(3)));
+  await waitForProgram(engine, 2);
+  for (let i = 0; i < 12 && (await engine.evaluate(() => window.varnixTerminal.options.fontSize)) < 24; ++i) await engine.click('#text-larger');
+  await sleep(300);
+  let view = await engine.evaluate(inPage.screen);
+  const size = await engine.evaluate(() => window.varnixTerminal.options.fontSize);
+  check(size === 24 && view.columns >= 80 && view.wrapped === 0, `A+ to 24 px text at 1920 x 1080: ${size} px, ${view.columns} columns, ${view.wrapped} rows wrapped`);
+  await shoot(engine, `page-${engineName}-1920x1080-24px.png`);
+  await engine.open('about:blank');
+  await engine.open(pageUrl);
+  await waitForProgram(engine, 0);
+  check(await engine.evaluate(() => window.varnixTerminal.options.fontSize) === 24, 'the text size is kept for the next visit');
+  for (let i = 0; i < 12 && (await engine.evaluate(() => window.varnixTerminal.options.fontSize)) > 15; ++i) await engine.click('#text-smaller');
+  check(await engine.evaluate(() => window.varnixTerminal.options.fontSize) === 15, 'A- back to 15 px');
+
+  for (const [width, height, place] of [[768, 1024, 'above'], [1920, 1080, 'beside']]) {
+    await engine.open('about:blank');
+    await engine.viewport(width, height);
+    await engine.open(linkOf(linesUpTo(3)));
+    await waitForProgram(engine, 2);
+    await engine.click('#help-button');
+    await sleep(300);
+    const at = await engine.evaluate(() => {
+      const help = document.getElementById('help').getBoundingClientRect();
+      const t = window.varnixTerminal;
+      const screen = t.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const b = t.buffer.active;
+      const row = screen.top + (b.cursorY) * screen.height / t.rows;
+      return { place: document.body.dataset.help, help: [help.left, help.top, help.right, help.bottom], screen: [screen.left, screen.top, screen.right, screen.bottom],
+               prompt: t.buffer.active.getLine(b.baseY + b.cursorY - 1).translateToString(true), row, columns: t.cols };
+    });
+    const apart = place === 'above' ? at.help[3] <= at.screen[1] + 0.5 : at.help[0] >= at.screen[2] - 0.5;
+    check(at.place === place && apart && at.columns >= 80 && /^Continue \[rtn\]/.test(at.prompt),
+          `at ${width} x ${height} the help is ${at.place} the terminal, over none of it (help ${at.help.map(Math.round)}, terminal ${at.screen.map(Math.round)}), the question "${at.prompt.slice(0, 20)}..." in sight`);
+    if (place === 'above') await shoot(engine, `page-${engineName}-768x1024-help.png`);
+    await engine.evaluate(() => window.varnixTerminal.focus());
+    await engine.press('Escape');
+    const closed = await engine.evaluate(() => [document.getElementById('help').hidden, document.activeElement.className]);
+    check(closed[0] === true && closed[1] === 'xterm-helper-textarea', `Escape from the terminal closes the help, the keys stay there (${closed.join(', ')})`);
+  }
+};
+
+// Screenshots to look at: 1280 x 800 at pixel ratio 2 and 150 % zoom (pixel
+// ratio 1.5 in a 1920 x 1080 window), each at the plot from the menu.
+const screenshots = async (engine) => {
+  for (const [width, height, ratio, name] of [[1280, 800, 2, '1280x800-ratio-2'], [1280, 720, 1.5, 'zoom-150']]) {
+    await engine.open('about:blank');
+    await engine.viewport(width, height, ratio);
+    await engine.open(linkOf(linesUpTo(4)));
+    await waitFor(engine, inPage.plots, null, 'the plot is shown');
+    await waitForProgram(engine, 0);
+    await sleep(400);
+    await shoot(engine, `page-${engineName}-${name}.png`);
+  }
+  await engine.viewport(1024, 800, 1);
 };
 
 // ---- many runs: the repeats, the runs picture, its saves and links
@@ -982,13 +1475,30 @@ for (const name of engines) {
   try {
     const transcript = await typedDialogue(engine, name === 'chromium');
     await preparedRun(engine, transcript);
+    await hostileInput(engine);
+    await sandboxedFrame(engine, transcript);
     await windowSizes(engine);
-    if (name === 'chromium') await keyboardControls(engine);
+    if (engine.ratios) await pixelRatios(engine);
+    else if (name === 'webkit') {  // a display of pixel ratio 2 for WebKit, which has no other way to one
+      const scaled = await engineStarts.webkit(2);
+      try {
+        await pixelRatios(scaled, [scaled.ratio]);
+      } finally {
+        await scaled.close();
+      }
+    }
+    await textSizeAndHelp(engine);
+    if (name === 'chromium') {
+      await keyboardControls(engine);
+      await fileNames(engine);
+      await preparedForm(engine);
+      await screenshots(engine);
+    }
     await repeatedReadmeRun(engine, name === 'chromium');
     await twoGroups(engine);
     await timings(engine);
   } catch (e) {
-    check(false, `the checks ran to their end: ${e.stack || e}`);
+    check(false, `the checks ran to their end: ${String(e.stack || e).slice(0, 3000)}`);
   } finally {
     await engine.close();
   }

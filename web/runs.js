@@ -303,7 +303,7 @@ window.VarnixRuns = (() => {
       if (next.repeat) repeat(next.repeat);
       else { page.prepare(next.lines); page.typeNextPrepared(); }
     };
-    const encodeLines = (lines) => `lines=${lines.map(encodeURIComponent).join('%0A')}`;
+    const encodeLines = (lines) => window.varnixTyping.linkOf('', lines).slice(1);  // lines=...
 
     // ---- wiring
 
@@ -387,10 +387,9 @@ window.VarnixRuns = (() => {
         for (const part of parts.slice(1)) {
           const r = part.match(/^repeat=(\d+)$/);
           if (r) linkRest.push({ repeat: Math.max(1, Math.min(mostRepeats, Number(r[1]))) });
-          const l = part.match(/^lines=(.*)$/s);
-          if (l) {
-            try { linkRest.push({ lines: l[1].split(/%0A/i).map(decodeURIComponent) }); } catch { linkRest = []; break; }
-          }
+          const l = part.startsWith('lines=') ? window.varnixTyping.readLink(`#${part}`) : null;
+          if (l && l.message) { linkRest = []; break; }
+          if (l) linkRest.push({ lines: l.lines });
         }
         return `#${parts[0]}`;
       },
