@@ -70,8 +70,8 @@ const char* const texts[] = {"Generation", "f(B)", "0",   "10",  "20",  "30",  "
                              "0.5",        "0.4",  "0.3", "0.2", "0.1", "0.0"};
 
 struct SizeCase {
-  int columns, rows;  // the window; the picture leaves its last row to the cursor
-  Position at[20];    // in the order of `texts`
+  int columns, rows;      // the window; the picture leaves its last row to the cursor
+  Position at[20];        // in the order of `texts`
   bool labelRow = false;  // the x labels have the picture's last row to themselves
 };
 
@@ -106,7 +106,7 @@ const SizeCase sizeCases[] = {
     // Small windows. At 80 x 10 (9 rows of 53.3 pixels, columns of 8): the
     // frame's bottom and its ticks (to y 425) end in row 7 (dot 425·36/480
     // = 31), the x labels' rows 428..445 are dots 32 and 33, row 8, a row
-        // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
+    // of their own. Ticks 40 pixels apart share rows: 0.9 (y 60) shares
     // row 1 with 0.8 (y 100), 0.5 row 4 with 0.4, 0.1 row 7 with 0.0, so
     // every second label is kept: 1.0, 0.8, 0.6 (row 3), 0.4, 0.2 (row 6),
     // 0.0; "f(B)", centred on x 46 (columns 3..6), fits on the row of its
@@ -120,17 +120,17 @@ const SizeCase sizeCases[] = {
     // 5), 0.2, 0.0 (row 8). That leaves row 4 (pixel rows 192..239) to
     // "f(B)" (210..227), centred on x 46 (column 2), in columns 0..3, left
     // of the frame's column 6.
-    {40, 11, {leftOut, {4, 0},  {9, 6}, {9, 10}, {9, 14}, {9, 19}, {9, 23},
-              {9, 27}, {9, 32}, {0, 3}, leftOut, {2, 3},  leftOut, {3, 3},
-              leftOut, {5, 3},  leftOut, {7, 3}, leftOut, {8, 3}}},
+    {40, 11, {leftOut, {4, 0},  {9, 6},  {9, 10}, {9, 14}, {9, 19}, {9, 23},
+              {9, 27}, {9, 32}, {0, 3},  leftOut, {2, 3},  leftOut, {3, 3},
+              leftOut, {5, 3},  leftOut, {7, 3},  leftOut, {8, 3}}},
     // 30 x 10: columns of 21.3 pixels. The y ticks (x 105..115) reach into
     // column 4, the frame's left side (x 110) is in column 5, so the y
     // labels, centred on x 87 (column 4), move left to columns 1..3; a
     // second label on a row (0.9 beside 0.8) would have to pass the frame:
     // the rows are those of 80 x 10, every second label kept.
-    {30, 10, {leftOut, leftOut, {8, 5}, {8, 7}, {8, 10}, {8, 14}, {8, 17},
-              {8, 20}, {8, 23}, {0, 1}, leftOut, {1, 1}, leftOut, {3, 1},
-              leftOut, {4, 1}, leftOut, {6, 1}, leftOut, {7, 1}}},
+    {30, 10, {leftOut, leftOut, {8, 5},  {8, 7},  {8, 10}, {8, 14}, {8, 17},
+              {8, 20}, {8, 23}, {0, 1},  leftOut, {1, 1},  leftOut, {3, 1},
+              leftOut, {4, 1},  leftOut, {6, 1},  leftOut, {7, 1}}},
     // 20 x 6: 5 rows of 96 pixels even would put the frame's bottom (y 420)
     // and the x labels (y 428) in row 4, so the labels take row 4 alone and
     // rows 0..3 show pixel rows 0..427, 26.75 to a dot: the bottom and its
@@ -141,9 +141,10 @@ const SizeCase sizeCases[] = {
     // (11, 12) with blanks between. The y labels share rows of 107 pixels
     // three by three: 1.0, 0.9 and 0.8 row 0, so of them only every fifth,
     // 1.0, 0.5 (row 2) and 0.0.
-    {20, 6, {leftOut, leftOut, {4, 3}, leftOut, {4, 6},  leftOut, {4, 11},
-             leftOut, {4, 15}, {0, 0}, leftOut, leftOut, leftOut,  leftOut,
-             {2, 0},  leftOut, leftOut, leftOut, leftOut, {3, 0}},
+    {20,
+     6,
+     {leftOut, leftOut, {4, 3},  leftOut, {4, 6}, leftOut, {4, 11}, leftOut, {4, 15}, {0, 0},
+      leftOut, leftOut, leftOut, leftOut, {2, 0}, leftOut, leftOut, leftOut, leftOut, {3, 0}},
      true},
 };
 
@@ -309,12 +310,89 @@ TEST(CellGlyphs, TheDataAloneShowTheMark) {
     }
     EXPECT_GT(marks, size[0] / 4);
   }
-  EXPECT_EQ(asciiForDots(0x01 | 0x02 | 0x04 | 0x40), '|');  // the left column
-  EXPECT_EQ(asciiForDots(0x40 | 0x80), '_');                // the bottom row
-  EXPECT_EQ(asciiForDots(0x02 | 0x10), '-');                // the second row
-  EXPECT_EQ(asciiForDots(0x08), '|');                       // one dot: a line's end
+  EXPECT_EQ(asciiForDots(0x01 | 0x02 | 0x04 | 0x40), '|');         // the left column
+  EXPECT_EQ(asciiForDots(0x40 | 0x80), '_');                       // the bottom row
+  EXPECT_EQ(asciiForDots(0x02 | 0x10), '-');                       // the second row
+  EXPECT_EQ(asciiForDots(0x08), '|');                              // one dot: a line's end
   EXPECT_EQ(asciiForDots(0x01 | 0x02 | 0x04 | 0x40 | 0x80), '+');  // a corner
-  EXPECT_EQ(asciiForDots(0x02 | 0x20), '+');                // one and one: no line
+  EXPECT_EQ(asciiForDots(0x02 | 0x20), '+');                       // one and one: no line
+}
+
+}  // namespace
+
+namespace {
+
+// In ASCII the frame keeps its shape whatever the data: data along its
+// bottom or its top from the first generation (loss or fixation at once),
+// or from later on, over the ticks. Every corner is a '+', and no line
+// character stands beside the frame: none left of its left side or right of
+// its right side, none in the rows above its top and below its bottom. The
+// sides are found from the left one, the longest run down of '|' and '+';
+// its ends are the top and the bottom.
+TEST(CellGlyphs, EveryCornerAPlusAndNothingBesideTheFrameWhateverTheData) {
+  struct Data {
+    const char* what;
+    int from;  // the generation from which f(B) is `then`
+    Real before, then;
+  };
+  const Data data[] = {{"lost at once", 1, 0.0f, 0.0f},
+                       {"fixed at once", 1, 1.0f, 1.0f},
+                       {"lost at generation 20", 20, 0.3f, 0.0f},
+                       {"lost at generation 30", 30, 0.3f, 0.0f},
+                       {"fixed at generation 30", 30, 0.6f, 1.0f}};
+  const int windows[][2] = {{40, 12}, {20, 6}, {30, 8}, {60, 20}, {70, 22}, {80, 24}};
+  for (const Data& d : data) {
+    auto screen = frameAndAxes();
+    PlotPoints points{};
+    for (std::int32_t k = 1; k <= 60; ++k)
+      points[k - 1] = plotPoint(k, k < d.from ? d.before : d.then);
+    drawDataPoints(*screen, 14, points, 60, 2, 'Y');
+    for (const auto& window : windows)
+      for (int narrower : {0, 1}) {
+        const int columns = window[0] - narrower, rows = window[1] - 1;
+        SCOPED_TRACE(std::string(d.what) + ", " + std::to_string(columns) + " x " +
+                     std::to_string(rows) + (narrower ? ", plain" : ", ASCII"));
+        CellPicture picture = composeCellPicture(*screen, columns, rows, CellGlyphs::Ascii, 14);
+        ASSERT_TRUE(picture.fits);
+        auto at = [&](int column, int row) {
+          if (column < 0 || row < 0 || column >= columns || row >= rows) return U' ';
+          const Cell& cell = picture.cells[static_cast<std::size_t>(row * columns + column)];
+          return cell.text ? U'T' : cell.character;
+        };
+        auto isLine = [](char32_t c) { return c == U'|' || c == U'+' || c == U'-' || c == U'_'; };
+        int left = 0, top = 0, longest = 0;
+        for (int column = 0; column < columns; ++column)
+          for (int row = 0, run = 0; row < rows; ++row) {
+            run = at(column, row) == U'|' || at(column, row) == U'+' ? run + 1 : 0;
+            if (run > longest) {
+              longest = run;
+              left = column;
+              top = row - run + 1;
+            }
+          }
+        const int bottom = top + longest - 1;
+        int right = columns - 1;
+        while (right > left && at(right, bottom) != U'+' && at(right, bottom) != U'|') --right;
+        const std::string text = cellPictureText(picture);
+        EXPECT_EQ(at(left, top), U'+') << text;
+        EXPECT_EQ(at(left, bottom), U'+') << text;
+        EXPECT_EQ(at(right, top), U'+') << text;
+        EXPECT_EQ(at(right, bottom), U'+') << text;
+        for (int row = top; row <= bottom; ++row) {
+          EXPECT_FALSE(isLine(at(left - 1, row))) << "row " << row << "\n" << text;
+          EXPECT_FALSE(isLine(at(right + 1, row))) << "row " << row << "\n" << text;
+        }
+        for (int column = left; column <= right; ++column) {
+          EXPECT_FALSE(isLine(at(column, top - 1))) << "column " << column << "\n" << text;
+          EXPECT_FALSE(isLine(at(column, bottom + 1))) << "column " << column << "\n" << text;
+        }
+        // Nor a tick's stub inside it, where the data cover the side it crosses.
+        for (int column = left + 1; column < right; ++column) {
+          EXPECT_NE(at(column, top + 1), U'|') << "column " << column << "\n" << text;
+          EXPECT_NE(at(column, bottom - 1), U'|') << "column " << column << "\n" << text;
+        }
+      }
+  }
 }
 
 }  // namespace

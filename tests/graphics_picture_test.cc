@@ -277,6 +277,7 @@ struct AnswerCase {
   int pixelWidth, pixelHeight, cursorMode;
   std::string_view typed;
   int sixelMaxWidth = 0, sixelMaxHeight = 0;
+  int cellWidth = 0, cellHeight = 0;
 };
 
 const AnswerCase answerCases[] = {
@@ -296,6 +297,9 @@ const AnswerCase answerCases[] = {
     {"nothing", "", false, false, 0, 0, 0, ""},
     {"largest sixel", "\033[?2;0;1000;1000S\033[?62;4c", true, true, 0, 0, 0, "", 1000, 1000},
     {"largest sixel not told", "\033[?2;3;0S\033[?62;4c", true, true, 0, 0, 0, ""},
+    {"a cell's size", "\033[4;462;627t\033[6;22;11t\033[?63;4c", true, true, 627, 462, 0, "", 0, 0,
+     11, 22},
+    {"another window question", "\033[8;24;80t\033[?63;4c", true, true, 0, 0, 0, "\033[8;24;80t"},
 };
 
 TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
@@ -309,6 +313,8 @@ TEST(TerminalAnswers, AreToldApartFromTypedBytes) {
     EXPECT_EQ(a.typed, c.typed) << c.what;
     EXPECT_EQ(a.sixelMaxWidth, c.sixelMaxWidth) << c.what;
     EXPECT_EQ(a.sixelMaxHeight, c.sixelMaxHeight) << c.what;
+    EXPECT_EQ(a.cellWidth, c.cellWidth) << c.what;
+    EXPECT_EQ(a.cellHeight, c.cellHeight) << c.what;
   }
 }
 
@@ -319,7 +325,8 @@ TEST(TerminalAnswers, PieceByPieceAsAllAtOnce) {
     return a.attributesAnswered == b.attributesAnswered && a.sixel == b.sixel &&
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
            a.cursorMode == b.cursorMode && a.typed == b.typed &&
-           a.sixelMaxWidth == b.sixelMaxWidth && a.sixelMaxHeight == b.sixelMaxHeight;
+           a.sixelMaxWidth == b.sixelMaxWidth && a.sixelMaxHeight == b.sixelMaxHeight &&
+           a.cellWidth == b.cellWidth && a.cellHeight == b.cellHeight;
   };
   for (const AnswerCase& c : answerCases) {
     const TerminalAnswers whole = readTerminalAnswers(c.bytes);
@@ -351,9 +358,9 @@ TEST(FitPicture, ScalesToTheWindowLessOneRowInWholeBands) {
       {24, 480, 312, 392, 294},    // 312 - 13 = 299, in bands of 6: 294
       {50, 320, 1000, 320, 240},   // the width is the tighter limit
       {24, 100, 100, 100, 75},     // 100 - 4 leaves 96: the width is tighter again
-      {24, 1, 480, 64, 48},        // nothing fits: the smallest useful picture
-      {24, 640, 30, 64, 48},       // 30 - 1, in bands of 6: 24 rows, too few
-      {1, 640, 480, 64, 48},       // the one row is the cursor's
+      {24, 1, 480, 0, 0},          // no room for a tenth of the screen: no picture
+      {24, 640, 30, 0, 0},         // 30 - 1, in bands of 6: 24 rows, too few
+      {1, 640, 480, 0, 0},         // the one row is the cursor's
       // 32 rows of 989/33 pixels are 959.03, 954 in bands: not twice 480.
       {33, 1300, 989, 640, 480},
       // At most four times; a cell of more than 1000 pixels is a wrong answer.

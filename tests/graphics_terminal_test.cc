@@ -13,6 +13,7 @@
 #include "console/messages.h"
 #include "display/screen_display.h"
 #include "graphics/screen.h"
+#include "picture/cell_picture.h"
 #include "picture/reduced_picture.h"
 #include "support/console_capture.h"
 #include "support/graphics_scene.h"
@@ -51,9 +52,6 @@ const SixelCase sixelCases[] = {
     {"window told by the system", {24, 80, 480, 312}, "\033[?62;4c", 392, 294, true},
     {"window told by the terminal", {}, "\033[4;312;480t\033[?62;4c", 392, 294, true},
     {"cursor hidden before", {}, "\033[?25;2$y\033[?63;1;4c", 640, 480, false},
-    // Windows no picture fits: the smallest useful one, a tenth each way.
-    {"window one pixel wide", {24, 80, 1, 480}, "\033[?62;4c", 64, 48, true},
-    {"window of one row", {1, 80, 640, 480}, "\033[?62;4c", 64, 48, true},
     // A window that holds the screen twice each way (1000 less a row of 25
     // leaves 972): every pixel a block of 2 x 2.
     {"window of twice the screen", {40, 80, 1300, 1000}, "\033[?62;4c", 1280, 960, true},
@@ -92,6 +90,102 @@ TEST(TerminalPlot, SixelWhenTheDeviceAttributesInclude4) {
     std::string tail = afterSixel(ending.shown);
     EXPECT_EQ(tail, c.cursorShownBefore ? givenBack : givenBack.substr(0, givenBack.size() - 6))
         << visible(tail);
+    EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+    closeChild(child);
+  }
+}
+
+// xterm's windows when they are not a whole number of cells (maximised or
+// tiled): cells of 11 x 22 pixels between borders of 2, the pixels left
+// below the last row and beside the last column, all counted in the
+// window's pixels that the system tells. xterm answers the largest sixel
+// picture with the window less its borders, and where its window operations
+// are allowed the window's cells in pixels (CSI 14 t) and a cell (CSI 16 t).
+// Either way the picture ends above the last row: at 640 x 480, 21 rows,
+// the last row begins 20 x 22 = 440 pixels below the first, so the picture
+// is 438 high in bands of 6 (584 x 438), not the 456 that 480 pixels shared
+// evenly among the rows would give, which reaches into the last row and
+// scrolls the window.
+TEST(TerminalPlot, XtermWindowsThatCellsDoNotDivideKeepThePictureAboveTheLastRow) {
+  struct Size {
+    int pixelWidth, pixelHeight;
+    int width, height;  // of the picture
+  };
+  const Size sizes[] = {{640, 480, 584, 438}, {320, 240, 264, 198}, {340, 260, 288, 216},
+                        {400, 300, 352, 264}, {440, 330, 376, 282}, {520, 390, 464, 348},
+                        {560, 420, 496, 372}};
+  const std::string attributes = "\033[?63;1;2;4;6;9;15;16;22;28c";
+  for (const Size& size : sizes)
+    for (bool windowOps : {true, false}) {
+      const int rows = (size.pixelHeight - 4) / 22, columns = (size.pixelWidth - 4) / 11;
+      SCOPED_TRACE(std::to_string(size.pixelWidth) + " x " + std::to_string(size.pixelHeight) +
+                   (windowOps ? ", window operations allowed" : ", window operations off"));
+      const std::string cells = std::to_string(rows * 22) + ";" + std::to_string(columns * 11);
+      std::string answer = "\033[?2;0;" + std::to_string(size.pixelWidth - 4) + ";" +
+                           std::to_string(size.pixelHeight - 4) + "S" + attributes;
+      if (windowOps) answer = "\033[4;" + cells + "t\033[6;22;11t" + answer;
+      ChildOnPty child = startChildOnPty(
+          plotOnTerminal, {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                           static_cast<unsigned short>(size.pixelWidth),
+                           static_cast<unsigned short>(size.pixelHeight)});
+      ASSERT_TRUE(waitFor(child.session, question));
+      type(child.session, answer);
+      ASSERT_TRUE(waitFor(child.session, sixelEnd, 5000, child.session.seen.find(question)));
+      type(child.session, "\r");
+      Ending ending = endChild(child);
+      EXPECT_EQ(ending.report, "mode set, line []");
+      DecodedSixel decoded = decodeSixel(sixelOf(ending.shown));
+      ASSERT_EQ(decoded.error, "");
+      EXPECT_LE(decoded.height, (rows - 1) * 22);  // above the last row's top
+      ASSERT_EQ(decoded.width, size.width);
+      ASSERT_EQ(decoded.height, size.height);
+      IndexedPicture expected = expectedScene(size.width, size.height);
+      EXPECT_TRUE(
+          std::equal(expected.pixels.begin(), expected.pixels.end(), decoded.pixels.begin()));
+      EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
+      closeChild(child);
+    }
+}
+
+// A window with no room for the smallest picture worth showing, a tenth of
+// the screen (64 x 48) above its last row, is sent no picture in pixels but
+// what the cells can show, or the line that says the window is too small.
+TEST(TerminalPlot, RoomsBelowATenthShowTheCellsOrTheTooSmallLine) {
+  struct Case {
+    const char* what;
+    PtyWindow window;
+    std::string_view answer;
+    bool cells;  // the cells' picture; otherwise the too-small line
+  };
+  const std::string_view sixel = "\033[?62;4c", kitty = "\033_Gi=31;OK\033\\\033[?62c";
+  // The line's start, which a window of 6 columns still shows.
+  const std::string_view tooSmall = std::string_view(tooSmallForThePicture).substr(0, 5);
+  const Case cases[] = {
+      {"sixel, 80 x 3 cells at 800 x 60", {3, 80, 800, 60}, sixel, false},
+      {"kitty, 80 x 3 cells at 800 x 60", {3, 80, 800, 60}, kitty, false},
+      {"sixel, 7 x 2 cells at 63 x 47", {2, 7, 63, 47}, sixel, false},
+      {"kitty, 6 x 2 cells at 60 x 45", {2, 6, 60, 45}, kitty, false},
+      {"sixel, 40 x 30 pixels", {24, 80, 40, 30}, sixel, true},
+      {"kitty, 70 x 40 pixels", {24, 80, 70, 40}, kitty, true},
+      {"sixel, 1000 x 40 pixels", {24, 80, 1000, 40}, sixel, true},
+      {"sixel, a window one pixel wide", {24, 80, 1, 480}, sixel, true},
+      {"sixel, a window of one row", {1, 80, 640, 480}, sixel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildOnPty child = startChildOnPty(plotOnTerminal, c.window);
+    ASSERT_TRUE(waitFor(child.session, question));
+    type(child.session, c.answer);
+    const std::size_t asked = child.session.seen.find(question);
+    ASSERT_TRUE(waitFor(child.session, c.cells ? "\033[24;1H" : tooSmall, 5000, asked));
+    type(child.session, "\r");
+    Ending ending = endChild(child);
+    EXPECT_EQ(ending.report, "mode set, line []");
+    const std::string shown = ending.shown.substr(asked);
+    EXPECT_EQ(shown.find("\033P"), std::string::npos);                // no sixel picture
+    EXPECT_EQ(shown.find("\033_Ga=T"), std::string::npos);            // no kitty picture
+    EXPECT_EQ(shown.find("\xE2\xA0") != std::string::npos, c.cells);  // braille dots
+    EXPECT_EQ(shown.find(tooSmall) != std::string::npos, !c.cells);
     EXPECT_TRUE(sameModes(terminalModes(child), child.initial));
     closeChild(child);
   }

@@ -1,6 +1,7 @@
 // The PNG graphics protocol: the answer that selects it, the size in cells,
 // and the chunks a picture is sent in.
 #include "display/kitty_graphics.h"
+#include "picture/terminal_window.h"
 
 #include <gtest/gtest.h>
 
@@ -136,9 +137,9 @@ TEST(KittyPicture, FourToThreeAtItsOwnSizeWhereThePixelsAreKnown) {
       // 1078 rows above the last: twice the screen, 43.6 rows of 22.
       {"twice", 50, 150, 1500, 1100, 1280, 960, {128, 44}, false},
       {"the largest window", 65535, 65535, 65535000, 65535000, 2560, 1920, {3, 2}, false},
-      // The least picture, a tenth of the screen, in a window smaller than it.
-      {"80 x 24 pixels", 24, 80, 80, 24, 64, 48, {64, 23}, false},
-      {"one pixel", 24, 80, 1, 1, 64, 48, {80, 23}, false},
+      // No room for the least picture, a tenth of the screen: none.
+      {"80 x 24 pixels", 24, 80, 80, 24, 0, 0, {}, false},
+      {"one pixel", 24, 80, 1, 1, 0, 0, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,6 +147,7 @@ TEST(KittyPicture, FourToThreeAtItsOwnSizeWhereThePixelsAreKnown) {
     KittyPicture picture = fitKittyPicture(display, 640, 480);
     EXPECT_EQ(picture.size.width, c.width);
     EXPECT_EQ(picture.size.height, c.height);
+    if (c.width == 0) continue;
     EXPECT_EQ(picture.cells.columns, c.cells.columns);
     EXPECT_EQ(picture.cells.rows, c.cells.rows);
     EXPECT_EQ(picture.scaled, c.scaled);

@@ -10,8 +10,8 @@ namespace {
 
 // The terminal's replies to the questions asked when a picture takes it
 // over may come after their wait, into a line typed at the terminal: the
-// device attributes (CSI ? ... c), the window in pixels (CSI 4 ; ... t), the
-// largest sixel picture (CSI ? 2 ; ... S), a mode (CSI ? ... $ y) and the
+// device attributes (CSI ? ... c), the window and a cell in pixels (CSI 4 ;
+// ... t, CSI 6 ; ... t), the largest sixel picture (CSI ? 2 ; ... S), a mode (CSI ? ... $ y) and the
 // graphics protocol's reply (ESC _ G ... ESC \). No key sends any of these,
 // so they are dropped wherever they come; every other sequence (an arrow
 // key, say) is kept as typed.
@@ -25,7 +25,7 @@ bool isTerminalReply(const InputPiece& piece) {
     case 'c':
       return piece.body.starts_with('?');
     case 't':
-      return piece.body.starts_with("4;");
+      return piece.body.starts_with("4;") || piece.body.starts_with("6;");
     case 'S':
       return piece.body.starts_with("?2;");
     case 'y':

@@ -1,32 +1,6 @@
 #include "display/kitty_graphics.h"
 
-#include <algorithm>
-#include <cstdint>
-
-#include "base/platform.h"
 #include "escapes/sequences.h"
-
-#if !VARNIX_INT128
-#error "the picture's sizes need 128-bit integers"
-#endif
-
-namespace {
-
-constexpr int assumedCellWidth = 1, assumedCellHeight = 2;  // when the pixels are not told
-
-// Products of two cell counts, a pixel count and a picture's side: up to
-// 2^16 x 2^16 x 2^26 x 2^31.
-using Product = Int128;
-
-Product roundedQuotient(Product numerator, Product denominator) {
-  return (2 * numerator + denominator) / (2 * denominator);
-}
-
-int atLeastOne(int size) {
-  return size > 1 ? size : 1;
-}
-
-}  // namespace
 
 bool isKittyReply(std::string_view answer, bool& ok) {
   ok = false;
@@ -45,43 +19,4 @@ bool isKittyReply(std::string_view answer, bool& ok) {
   }
   ok = ours && answer.substr(semicolon + 1) == "OK";
   return ours;
-}
-
-CellPlacement fitPictureInCells(const TerminalDisplay& display, int width, int height) {
-  const TerminalDisplay window = saneWindow(display);
-  const Product w = atLeastOne(width), h = atLeastOne(height);
-  const Product columns = window.columns;
-  const Product rows = window.rows > 1 ? window.rows - 1 : 1;
-  // A cell's width and height over a common denominator (columns x rows).
-  Product cellWidth = assumedCellWidth, cellHeight = assumedCellHeight;
-  if (window.pixelWidth > 0) {
-    cellWidth = Product{window.pixelWidth} * window.rows;
-    cellHeight = Product{window.pixelHeight} * window.columns;
-  }
-  // The picture is width / height as wide as high; which side of the room binds?
-  if (columns * cellWidth * h <= rows * cellHeight * w) {
-    Product r = roundedQuotient(columns * cellWidth * h, cellHeight * w);
-    return {static_cast<int>(columns), static_cast<int>(std::clamp<Product>(r, 1, rows))};
-  }
-  Product c = roundedQuotient(rows * cellHeight * w, cellWidth * h);
-  return {static_cast<int>(std::clamp<Product>(c, 1, columns)), static_cast<int>(rows)};
-}
-
-KittyPicture fitKittyPicture(const TerminalDisplay& display, int width, int height) {
-  const TerminalDisplay window = saneWindow(display);
-  if (window.pixelWidth <= 0)
-    return {
-        {atLeastOne(width), atLeastOne(height)}, fitPictureInCells(window, width, height), true};
-  const PictureSize size = fitPlacedPicture(window, width, height);
-  // The cells under it, counted whole; at most 2^26 pixels times 2^16 cells.
-  auto covered = [](int pixels, int cells, int windowPixels) {
-    return (std::int64_t{pixels} * cells + windowPixels - 1) / windowPixels;
-  };
-  const int rows = window.rows > 1 ? window.rows - 1 : 1;
-  return {size,
-          {static_cast<int>(std::clamp<std::int64_t>(
-               covered(size.width, window.columns, window.pixelWidth), 1, window.columns)),
-           static_cast<int>(std::clamp<std::int64_t>(
-               covered(size.height, window.rows, window.pixelHeight), 1, rows))},
-          false};
 }

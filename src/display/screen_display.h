@@ -27,7 +27,8 @@ struct ScreenDisplay {
   int answerWaitMs = 0;
   // private: the console the picture is written to while it is shown, and
   // what giving its terminal back has to undo.
-  ConsoleOutput* shownOn = nullptr;
+  enum class ShownOn : std::uint8_t { Nowhere, Dialogue, ControllingTerminal };
+  ShownOn shownOn = ShownOn::Nowhere;
   TerminalTaken taken{};
   // private: the controlling terminal, written to while a picture is shown
   // there.

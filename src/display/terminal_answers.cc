@@ -29,10 +29,11 @@ bool takeAnswer(std::string_view body, char final, TerminalAnswers& answers) {
     answers.attributesAnswered = true;
     return true;
   }
-  if (final == 't') {  // CSI 4 ; height ; width t
-    if (numericParameters(body, p) != 3 || p[0] != 4 || p[1] < 0 || p[2] < 0) return false;
-    answers.pixelHeight = p[1];
-    answers.pixelWidth = p[2];
+  if (final == 't') {  // CSI 4 ; height ; width t, the window; CSI 6 ; height ; width t, a cell
+    if (numericParameters(body, p) != 3 || (p[0] != 4 && p[0] != 6) || p[1] < 0 || p[2] < 0)
+      return false;
+    (p[0] == 4 ? answers.pixelHeight : answers.cellHeight) = p[1];
+    (p[0] == 4 ? answers.pixelWidth : answers.cellWidth) = p[2];
     return true;
   }
   if (final == 'S' && body.size() > 1 && body.front() == '?') {  // CSI ? 2 ; 0 ; width ; height S

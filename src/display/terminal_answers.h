@@ -20,6 +20,8 @@ struct TerminalAnswers {
   bool kittyGraphics;       // "OK" to our graphics query came before them
   int pixelWidth;           // the window in pixels; 0 when not told
   int pixelHeight;
+  int cellWidth;  // a cell in pixels; 0 when not told
+  int cellHeight;
   int sixelMaxWidth;  // the largest sixel picture the terminal shows; 0 when not told
   int sixelMaxHeight;
   int cursorMode;     // 1 shown, 2 hidden, 0 not told

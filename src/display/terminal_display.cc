@@ -106,6 +106,9 @@ void adoptAnswers(TerminalDisplay& display, TerminalTaken& taken, TerminalSettin
   }
   display.sixelMaxWidth = answers.sixelMaxWidth;
   display.sixelMaxHeight = answers.sixelMaxHeight;
+  display.cellWidth = answers.cellWidth;
+  display.cellHeight = answers.cellHeight;
+  display.asciiCells = !setting.utf8;
   display.presentation = choosePresentation(setting, answers.kittyGraphics, answers.sixel);
   taken.cursorShown = answers.cursorMode != 2;
   taken.keptPicture = display.presentation == Presentation::Kitty;

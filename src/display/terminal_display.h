@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "display/terminal_window.h"
+#include "picture/terminal_window.h"
 #include "host/terminal.h"
 
 // What the environment says of the terminal before it is asked anything.

@@ -80,6 +80,7 @@ inline constexpr std::string_view kittyIntroducer = "\033_G";
 // The questions, each answered by the terminals that know it.
 inline constexpr std::string_view cursorQuestion = "\033[?25$p";       // is the cursor shown?
 inline constexpr std::string_view pixelSizeQuestion = "\033[14t";      // the window in pixels
+inline constexpr std::string_view cellSizeQuestion = "\033[16t";       // a cell in pixels
 inline constexpr std::string_view sixelSizeQuestion = "\033[?2;1;0S";  // the largest sixel picture
 inline constexpr std::string_view attributesQuestion = "\033[c";       // the device attributes
 // Asks the terminal to check a 1 x 1 picture in the kitty graphics protocol
@@ -91,7 +92,8 @@ inline constexpr std::string_view kittyQuery = kittyQueryText.view();
 // Asked in this order: the device attributes, which every terminal
 // answers, come last.
 inline constexpr JoinedText questions = joinTexts(
-    {cursorQuestion, pixelSizeQuestion, sixelSizeQuestion, kittyQuery, attributesQuestion});
+    {cursorQuestion, pixelSizeQuestion, cellSizeQuestion, sixelSizeQuestion, kittyQuery,
+     attributesQuestion});
 
 // Deletes our kitty picture and frees its data; the terminal does not answer.
 inline constexpr JoinedText kittyDeleteText =

@@ -45,14 +45,13 @@ const Cell& cellAt(const CellPicture& picture, int column, int row) {
   return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
 }
 
-// The dots of a line in an ASCII picture: those of any colour but the marks'.
+// The dots of the lines in an ASCII picture: the screen reduced with the
+// marks' pixels left out, so that a line shows also where the data cover it.
 struct LineDots {
   IndexedPicture dots;
-  int markColour;
   bool at(int x, int y) const {
     if (x < 0 || y < 0 || x >= dots.width || y >= dots.height) return false;
-    int c = dots.pixels[static_cast<std::size_t>(y * dots.width + x)];
-    return c != 0 && c != markColour;
+    return dots.pixels[static_cast<std::size_t>(y * dots.width + x)] != 0;
   }
   int bits(int column, int row) const {
     int bits = 0;
@@ -60,6 +59,16 @@ struct LineDots {
       for (int dx = 0; dx < 2; ++dx)
         if (at(column * 2 + dx, row * 4 + dy)) bits |= brailleBit[dy][dx];
     return bits;
+  }
+  // The colour most of the cell's line dots have.
+  std::uint8_t colour(int column, int row) const {
+    std::array<int, 16> count{};
+    for (int dy = 0; dy < 4; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        if (at(column * 2 + dx, row * 4 + dy))
+          ++count[dots.pixels[static_cast<std::size_t>((row * 4 + dy) * dots.width + column * 2 +
+                                                       dx)]];
+    return majorityColour(count);
   }
   // Which dots of the cells around continue the cell's dots.
   DotJoins joins(int column, int row) const {
@@ -74,6 +83,9 @@ struct LineDots {
       j.right = j.right || (at(x + 1, y + dy) && at(x + 2, y + dy));
     }
     return j;
+  }
+  char ascii(int column, int row) const {
+    return asciiForDots(bits(column, row), joins(column, row));
   }
 };
 
@@ -93,53 +105,125 @@ int columnsOf(int bits) {
   return columns;
 }
 
-// The ASCII characters of the lines' cells. A tick's stub beside the line it
-// crosses, dots in one row (or column) that join that line's cell on one
-// side only, is left blank, and the line's cell shows the crossing as '+':
-// a tick never doubles the frame.
+// The ASCII picture's cells being drawn: the character of each line's cell,
+// and of each mark's cell the character of the lines under it.
+struct AsciiCells {
+  CellPicture& picture;
+  const LineDots& lines;
+  std::vector<char> shown;
+
+  bool inside(int column, int row) const {
+    return column >= 0 && row >= 0 && column < picture.columns && row < picture.rows;
+  }
+  char& at(int column, int row) {
+    return shown[static_cast<std::size_t>(row * picture.columns + column)];
+  }
+  bool isMark(int column, int row) const {
+    const Cell& cell = cellAt(picture, column, row);
+    return !cell.text && cell.character == static_cast<char32_t>(asciiMark);
+  }
+  bool isLine(int column, int row) const {
+    if (!inside(column, row)) return false;
+    const Cell& cell = cellAt(picture, column, row);
+    return cell.character != blank && !cell.text && !isMark(column, row);
+  }
+  // Whether the marks' cells beside (column, row), one way or the other, run
+  // on to a line's cell: the data that cover a line of the frame.
+  bool marksOnALine(int column, int row) const {
+    for (int step : {-1, 1}) {
+      int c = column + step;
+      if (!inside(c, row) || !isMark(c, row)) continue;
+      while (inside(c, row) && isMark(c, row)) c += step;
+      if (isLine(c, row)) return true;
+    }
+    return false;
+  }
+  // A line's cell that shows `along` or '+', or a mark's over such a line,
+  // or over a line across that the data cover.
+  bool crossed(int column, int row, char along) {
+    if (!inside(column, row)) return false;
+    const char c = at(column, row);
+    if (isLine(column, row)) return c == along || c == '+';
+    if (!isMark(column, row)) return false;
+    return c == along || c == '+' || (along != '|' && marksOnALine(column, row));
+  }
+  // The cell shows the crossing of two lines as '+', over a mark too.
+  void showCrossing(int column, int row) {
+    Cell& cell = cellAt(picture, column, row);
+    if (isMark(column, row)) cell = {U'+', lines.colour(column, row), false};
+    cell.character = U'+';
+    at(column, row) = '+';
+  }
+};
+
+// A tick's stub beside the line it crosses, dots in one row (or column)
+// that join that line's cell on one side only, is left blank, and the
+// line's cell shows the crossing as '+': a tick never doubles the frame.
+void removeStub(AsciiCells& ascii, int column, int row) {
+  const int bits = ascii.lines.bits(column, row);
+  const DotJoins j = ascii.lines.joins(column, row);
+  const char c = ascii.at(column, row);
+  int toColumn = column, toRow = row;
+  if ((c == '-' || c == '_') && j.left != j.right) {
+    toColumn += j.left ? -1 : 1;
+    if (!ascii.crossed(toColumn, toRow, '|')) return;
+  } else if (c == '|' && columnsOf(bits) == 1 && j.up != j.down) {
+    toRow += j.up ? -1 : 1;
+    if (!ascii.crossed(toColumn, toRow, '-') && !ascii.crossed(toColumn, toRow, '_')) return;
+  } else {
+    return;
+  }
+  cellAt(ascii.picture, column, row) = {blank, 0, false};
+  ascii.showCrossing(toColumn, toRow);
+}
+
+// The end of a side of the frame, a line down at least three cells long,
+// where the data cover the line that meets it: the corner shows as '+' in
+// the mark's cell beyond the end where the data cover that too and run on
+// to the frame's other side, otherwise at the end itself beside the marks.
+void showCornerBesideMarks(AsciiCells& ascii, int column, int row) {
+  const DotJoins j = ascii.lines.joins(column, row);
+  if (ascii.at(column, row) != '|' || j.up == j.down) return;
+  const int along = j.up ? -1 : 1;
+  for (int k = 1; k <= 2; ++k)
+    if (!ascii.crossed(column, row + k * along, '|')) return;
+  const int beyond = row - along;
+  if (ascii.inside(column, beyond) && ascii.isMark(column, beyond) &&
+      ascii.marksOnALine(column, beyond))
+    ascii.showCrossing(column, beyond);
+  else if ((ascii.inside(column - 1, row) && ascii.isMark(column - 1, row)) ||
+           (ascii.inside(column + 1, row) && ascii.isMark(column + 1, row)))
+    ascii.showCrossing(column, row);
+}
+
+// The ASCII characters of the lines' cells, the lines' own dots deciding
+// them wherever the data lie; a mark's cell shows the '+' of a corner or a
+// crossing under it, so that every corner of the frame is a '+'.
 void drawAsciiLines(CellPicture& picture, const LineDots& lines) {
   const int columns = picture.columns, rows = picture.rows;
-  std::vector<char> shown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
-  auto index = [&](int column, int row) {
-    return static_cast<std::size_t>(row * columns + column);
-  };
-  auto isLine = [&](int column, int row) {
-    if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
-    const Cell& cell = cellAt(picture, column, row);
-    return cell.character != blank && !cell.text && cell.character != U'*';
-  };
+  AsciiCells ascii{
+      picture, lines,
+      std::vector<char>(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0)};
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column)
-      if (isLine(column, row))
-        shown[index(column, row)] = asciiForDots(lines.bits(column, row), lines.joins(column, row));
-  auto crossed = [&](int column, int row, char along) {
-    return isLine(column, row) &&
-           (shown[index(column, row)] == along || shown[index(column, row)] == '+');
-  };
+      if (ascii.isLine(column, row) || ascii.isMark(column, row))
+        ascii.at(column, row) = lines.ascii(column, row);
   for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column) {
-      if (!isLine(column, row)) continue;
-      const int bits = lines.bits(column, row);
-      const DotJoins j = lines.joins(column, row);
-      const char c = shown[index(column, row)];
-      int toColumn = column, toRow = row;
-      if ((c == '-' || c == '_') && j.left != j.right) {
-        toColumn += j.left ? -1 : 1;
-        if (!crossed(toColumn, toRow, '|')) continue;
-      } else if (c == '|' && columnsOf(bits) == 1 && j.up != j.down) {
-        toRow += j.up ? -1 : 1;
-        if (!crossed(toColumn, toRow, '-') && !crossed(toColumn, toRow, '_')) continue;
-      } else {
-        continue;
-      }
-      cellAt(picture, column, row) = {blank, 0, false};
-      cellAt(picture, toColumn, toRow).character = U'+';
-    }
+    for (int column = 0; column < columns; ++column)
+      if (ascii.isMark(column, row) && ascii.at(column, row) == '+')
+        ascii.showCrossing(column, row);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (ascii.isLine(column, row) || ascii.isMark(column, row))
+        showCornerBesideMarks(ascii, column, row);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (ascii.isLine(column, row)) removeStub(ascii, column, row);
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       Cell& cell = cellAt(picture, column, row);
-      if (isLine(column, row) && cell.character > 0x7F)
-        cell.character = static_cast<char32_t>(shown[index(column, row)]);
+      if (ascii.isLine(column, row) && cell.character > 0x7F)
+        cell.character = static_cast<char32_t>(ascii.at(column, row));
     }
 }
 
@@ -214,26 +298,30 @@ char asciiForDots(int bits, DotJoins joins) {
 
 namespace {
 
-// The picture with the screen shared out along each axis evenly, or split
-// off for the labels as `bands` tell.
+// How the screen is shared out among the cells along each axis: evenly, or
+// split off for the labels as their bands tell.
+struct CellLayout {
+  bool splitAcross, splitDown;
+};
+
 CellPicture composeOnce(const GraphicsScreen& screen, int columns, int rows, CellGlyphs glyphs,
-                        int markColour, const std::vector<RankedText>& order,
-                        const LabelBands& bands, bool splitAcross, bool splitDown, TextFit& fit) {
+                        int markColour, const LabelBands& bands, CellLayout layout, LabelFit& fit) {
   CellPicture picture{
       columns, rows, {}, evenAxis(screenWidth, columns * 2), evenAxis(screenHeight, rows * 4),
       false};
-  if (splitAcross)
+  if (layout.splitAcross)
     picture.across = splitAxis(screenWidth, columns * 2, bands.columnRight, bands.columnLength * 2);
-  if (splitDown) picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
+  if (layout.splitDown)
+    picture.down = splitAxis(screenHeight, rows * 4, bands.rowTop, (rows - 1) * 4);
   picture.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                        Cell{blank, 0, false});
   drawDots(picture, screen, glyphs, markColour);
-  fit = placeTexts(picture, screen.texts, order);
+  fit = placeCellTexts(picture, screen.texts);
   // The lines in ASCII once the texts have their places beside the dots.
   if (glyphs == CellGlyphs::Ascii)
     drawAsciiLines(
-        picture, LineDots{reducePicture(screen, picture.across, picture.down, false), markColour});
-  picture.fits = fit.rowEnds && fit.columnEnds;
+        picture, LineDots{reducePicture(screen, picture.across, picture.down, false, markColour)});
+  picture.fits = fit.ends();
   return picture;
 }
 
@@ -244,19 +332,19 @@ CellPicture composeCellPicture(const GraphicsScreen& screen, int columns, int ro
   const bool frameFits = columns >= minCellColumns && rows >= minCellRows;
   columns = std::clamp(columns, 1, maxCellColumns);
   rows = std::clamp(rows, 1, maxCellRows);
-  const std::vector<RankedText> order = textsByImportance(screen.texts);
-  const LabelBands bands = labelBands(screen.texts, order);
+  const LabelBands bands = labelBands(screen.texts);
   const bool canSplitAcross = bands.columnRight > 0 && columns > bands.columnLength;
   const bool canSplitDown = bands.rowTop > 0 && rows > 1;
-  TextFit fit{};
-  CellPicture picture =
-      composeOnce(screen, columns, rows, glyphs, markColour, order, bands, false, false, fit);
+  auto compose = [&](CellLayout layout, LabelFit& fit) {
+    return composeOnce(screen, columns, rows, glyphs, markColour, bands, layout, fit);
+  };
+  LabelFit fit{};
+  CellPicture picture = compose({false, false}, fit);
   if (!picture.fits && frameFits) {  // split off what the even share loses, then both
-    bool across = !fit.columnEnds && canSplitAcross, down = !fit.rowEnds && canSplitDown;
-    if (across || down)
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, across, down, fit);
-    if (!picture.fits && (canSplitAcross && canSplitDown) && !(across && down))
-      picture = composeOnce(screen, columns, rows, glyphs, markColour, order, bands, true, true, fit);
+    const CellLayout lost{!fit.columnEnds && canSplitAcross, !fit.rowEnds && canSplitDown};
+    if (lost.splitAcross || lost.splitDown) picture = compose(lost, fit);
+    if (!picture.fits && canSplitAcross && canSplitDown && !(lost.splitAcross && lost.splitDown))
+      picture = compose({true, true}, fit);
   }
   picture.fits = picture.fits && frameFits;
   return picture;

@@ -49,7 +49,7 @@ enum class CellGlyphs : std::uint8_t {
 inline constexpr char asciiMark = '*';
 
 // The whole screen in `columns` x `rows` cells of 2 x 4 dots each, each
-// taken as 1 to the most above, with the texts placed as placeTexts says.
+// taken as 1 to the most above, with the texts placed as placeCellTexts says.
 // The screen is shared out evenly where that shows both ends of every row
 // and column of labels; otherwise a row of labels below the rest gets the
 // bottom row to itself, a column of labels the columns its longest label

@@ -43,36 +43,52 @@ bool crossesDots(const CellPicture& picture, int row, int middle, int column, in
   return false;
 }
 
-void put(CellPicture& picture, std::vector<bool>& textNear, const PlacedText& text, Placement at) {
-  int length = static_cast<int>(text.text.size());
-  for (int i = 0; i < length; ++i) {
-    auto c = static_cast<unsigned char>(text.text[static_cast<std::size_t>(i)]);
-    char32_t shown = c >= 0x20 && c < 0x7F ? c : U'?';
-    picture.cells[static_cast<std::size_t>(at.row * picture.columns + at.column + i)] = {
-        shown, text.colour, true};
-  }
-  for (int column = at.column - 1; column <= at.column + length; ++column)
-    if (column >= 0 && column < picture.columns)
-      textNear[static_cast<std::size_t>(at.row * picture.columns + column)] = true;
+// The canvas of the label placement in cells: the picture, and the cells
+// of each text placed and the blanks beside it, which keep a blank between
+// texts on a row.
+struct CellCanvas {
+  CellPicture picture;
+  std::vector<bool> textNear;
+  const std::vector<PlacedText>* texts;
+};
+
+int lengthOf(const PlacedText& text) {
+  return static_cast<int>(text.text.size());
 }
 
-// Rows of the text's height, its middle pixel row's first, then by distance
-// from it, the lower first of two as near.
-std::vector<int> candidateRows(const CellPicture& picture, const PlacedText& text) {
-  int height = text.height > 0 ? text.height : 1;
-  auto rowOf = [&](int y) { return static_cast<int>(floorDivide(axisPixelOf(picture.down, y), 4)); };
-  int top = rowOf(text.y), bottom = rowOf(text.y + height - 1);
-  int middle = rowOf(text.y + (height - 1) / 2);
-  std::vector<int> rows{middle};
+int rowOf(const CellPicture& picture, int y) {
+  return static_cast<int>(floorDivide(axisPixelOf(picture.down, y), 4));
+}
+
+int textHeight(const PlacedText& text) {
+  return text.height > 0 ? text.height : 1;
+}
+
+// The row of the text's middle pixel row.
+int middleRow(const CellPicture& picture, const PlacedText& text) {
+  return rowOf(picture, text.y + (textHeight(text) - 1) / 2);
+}
+
+// The column of the text's horizontal middle.
+int centreColumn(const CellPicture& picture, const PlacedText& text) {
+  return static_cast<int>(floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2));
+}
+
+// From the row of its middle pixel row to the other rows of the text's
+// height, by distance, the lower first of two as near.
+std::vector<int> rowMoves(const CellPicture& picture, const PlacedText& text) {
+  const int top = rowOf(picture, text.y), bottom = rowOf(picture, text.y + textHeight(text) - 1);
+  const int middle = middleRow(picture, text);
+  std::vector<int> moves{0};
   for (int d = 1; middle - d >= top || middle + d <= bottom; ++d) {
-    if (middle + d <= bottom) rows.push_back(middle + d);
-    if (middle - d >= top) rows.push_back(middle - d);
+    if (middle + d <= bottom) moves.push_back(d);
+    if (middle - d >= top) moves.push_back(-d);
   }
-  return rows;
+  return moves;
 }
 
 // Sideways from the centred column: 0, -1, +1, -2, +2, ... up to the length.
-std::vector<int> candidateShifts(int length) {
+std::vector<int> columnMoves(int length) {
   std::vector<int> shifts{0};
   for (int d = 1; d <= length; ++d) {
     shifts.push_back(-d);
@@ -81,66 +97,77 @@ std::vector<int> candidateShifts(int length) {
   return shifts;
 }
 
+std::vector<LabelMove> movesOf(const std::vector<int>& columns, const std::vector<int>& rows) {
+  std::vector<LabelMove> moves;
+  for (int row : rows)
+    for (int column : columns) moves.push_back({column, row});
+  return moves;
+}
+
+// A row of labels stays under its ticks and may take another row of its
+// height; a column of labels stays on its ticks' rows and moves sideways.
+std::vector<LabelMove> groupMoves(const CellCanvas& canvas, const LabelGroup& group) {
+  const std::vector<PlacedText>& texts = *canvas.texts;
+  if (group.role == TextRole::RowLabel)
+    return movesOf({0}, rowMoves(canvas.picture, texts[group.members.front()]));
+  int longest = 0;
+  for (std::size_t i : group.members) longest = std::max(longest, lengthOf(texts[i]));
+  return movesOf(columnMoves(longest), {0});
+}
+
+std::vector<LabelMove> titleMoves(const CellCanvas& canvas, std::size_t i) {
+  const PlacedText& text = (*canvas.texts)[i];
+  return movesOf(columnMoves(lengthOf(text)), rowMoves(canvas.picture, text));
+}
+
+// Where the text so moved begins, and the column of its middle.
+struct CellSpot {
+  Placement at;
+  int centre;
+};
+
+CellSpot spotOf(const CellPicture& picture, const PlacedText& text, LabelMove move) {
+  const int centre = centreColumn(picture, text);
+  return {{middleRow(picture, text) + move.y, centre - lengthOf(text) / 2 + move.x}, centre};
+}
+
+bool textClear(const CellCanvas& canvas, std::size_t i, LabelMove move) {
+  const PlacedText& text = (*canvas.texts)[i];
+  const int length = lengthOf(text);
+  if (length == 0) return true;
+  const CellSpot spot = spotOf(canvas.picture, text, move);
+  return isClear(canvas.picture, canvas.textNear, spot.at, length) &&
+         !crossesDots(canvas.picture, spot.at.row, spot.centre, spot.at.column, length);
+}
+
+void drawText(CellCanvas& canvas, std::size_t i, LabelMove move) {
+  const PlacedText& text = (*canvas.texts)[i];
+  CellPicture& picture = canvas.picture;
+  const int length = lengthOf(text);
+  const Placement at = spotOf(picture, text, move).at;
+  for (int k = 0; k < length; ++k) {
+    auto c = static_cast<unsigned char>(text.text[static_cast<std::size_t>(k)]);
+    char32_t shown = c >= 0x20 && c < 0x7F ? c : U'?';
+    picture.cells[static_cast<std::size_t>(at.row * picture.columns + at.column + k)] = {
+        shown, text.colour, true};
+  }
+  for (int column = at.column - 1; column <= at.column + length && length > 0; ++column)
+    if (column >= 0 && column < picture.columns)
+      canvas.textNear[static_cast<std::size_t>(at.row * picture.columns + column)] = true;
+}
+
 }  // namespace
 
-TextFit placeTexts(CellPicture& picture, const std::vector<PlacedText>& texts,
-                   const std::vector<RankedText>& order) {
+LabelFit placeCellTexts(CellPicture& picture, const std::vector<PlacedText>& texts) {
   std::vector<bool> textNear(picture.cells.size(), false);
-  auto place = [&](std::size_t index, TextRole role) {
-    const PlacedText& text = texts[index];
-    int length = static_cast<int>(text.text.size());
-    if (length == 0) return true;
-    // Centred on the text's horizontal middle.
-    int centre = static_cast<int>(floorDivide(axisPixelOf(picture.across, text.x + text.width / 2), 2));
-    int centred = centre - length / 2;
-    std::vector<int> rows = candidateRows(picture, text);
-    std::vector<int> shifts = candidateShifts(length);
-    if (role == TextRole::RowLabel) shifts = {0};       // stays under its tick
-    if (role == TextRole::ColumnLabel) rows.resize(1);  // stays on its tick's row
-    for (int row : rows)
-      for (int shift : shifts) {
-        Placement at{row, centred + shift};
-        if (!isClear(picture, textNear, at, length)) continue;
-        if (crossesDots(picture, row, centre, at.column, length)) continue;
-        put(picture, textNear, text, at);
-        return true;
-      }
-    return false;
-  };
-  // The ends of every row and column of labels first.
-  TextFit fit{true, true};
-  std::vector<bool> placed(texts.size(), false);
-  for (const RankedText& ranked : order) {
-    if (!ranked.end) continue;
-    placed[ranked.index] = place(ranked.index, ranked.role);
-    if (placed[ranked.index]) continue;
-    if (ranked.role == TextRole::RowLabel) fit.rowEnds = false;
-    if (ranked.role == TextRole::ColumnLabel) fit.columnEnds = false;
-  }
-  // Then of each the labels between, every step-th, the smallest step whose
-  // labels all find a place, so that those kept are evenly spaced.
-  for (const LabelGroup& group : labelGroups(texts)) {
-    const std::vector<std::size_t>& members = group.members;
-    if (!placed[members.front()] || !placed[members.back()]) continue;
-    for (std::size_t step : evenSteps(members.size())) {
-      const std::vector<Cell> cells = picture.cells;
-      const std::vector<bool> near = textNear;
-      bool all = true;
-      for (std::size_t j = step; j + 1 < members.size() && all; j += step)
-        all = place(members[j], group.role);
-      if (all) break;
-      picture.cells = cells;
-      textNear = near;
-    }
-  }
-  for (const RankedText& ranked : order)
-    if (ranked.role == TextRole::Title) place(ranked.index, ranked.role);
+  CellCanvas canvas{std::move(picture), std::move(textNear), &texts};
+  const LabelFit fit = placeLabels(canvas, texts, LabelMode::Moved);
+  picture = std::move(canvas.picture);
   return fit;
 }
 
-LabelBands labelBands(const std::vector<PlacedText>& texts, const std::vector<RankedText>& order) {
-  std::vector<TextRole> roles(texts.size(), TextRole::Title);
-  for (const RankedText& ranked : order) roles[ranked.index] = ranked.role;
+LabelBands labelBands(const std::vector<PlacedText>& texts) {
+  const std::vector<TextRole> roles = textRoles(texts);
   LabelBands bands{-1, -1, -1};
   int columnX = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {

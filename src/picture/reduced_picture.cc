@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/integer_division.h"
+#include "picture/label_placement.h"
 #include "picture/text_order.h"
 
 namespace {
@@ -44,13 +47,13 @@ int axisPixelOf(const PictureAxis& a, int p) {
   return a.firstPixels + evenPixelOf(p - a.split, a.pixels - a.firstPixels, a.span - a.split);
 }
 
-std::uint8_t majorityColour(const std::array<int, 16>& count) {
+std::uint8_t majorityColour(const std::array<int, 16>& count, std::uint16_t seen) {
   int best = 0, bestCount = 0;
-  for (int c = 1; c < 16; ++c) {
-    int n = count[static_cast<std::size_t>(c)];
-    if (n > 0 && n >= bestCount) {
-      best = c;
-      bestCount = n;
+  for (unsigned drawn = seen & ~1u; drawn != 0; drawn &= drawn - 1) {
+    const auto c = static_cast<std::size_t>(std::countr_zero(drawn));
+    if (count[c] > 0 && count[c] >= bestCount) {
+      best = static_cast<int>(c);
+      bestCount = count[c];
     }
   }
   return static_cast<std::uint8_t>(best);
@@ -65,7 +68,8 @@ namespace {
 
 // The screen from (originX, originY) shared out along each axis as given.
 IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& across,
-                          const PictureAxis& down, bool withText, int originX, int originY) {
+                          const PictureAxis& down, bool withText, int originX, int originY,
+                          int leftOut = -1) {
   const int width = across.pixels, height = down.pixels;
   IndexedPicture picture{width, height, {}};
   picture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -86,20 +90,12 @@ IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& acros
           auto index = static_cast<std::size_t>(y * screenWidth + x);
           if (!withText && screen.textPixels[index]) continue;
           const std::uint8_t c = screen.pixels[index];
+          if (c == leftOut) continue;
           ++count[c];
           seen |= 1u << c;
         }
-      // As majorityColour, over the colours counted only.
-      int best = 0, bestCount = 0;
-      for (unsigned drawn = seen & ~1u; drawn != 0; drawn &= drawn - 1) {
-        const auto c = static_cast<std::size_t>(std::countr_zero(drawn));
-        if (count[c] >= bestCount) {
-          best = static_cast<int>(c);
-          bestCount = count[c];
-        }
-      }
       picture.pixels[static_cast<std::size_t>(row * width + column)] =
-          static_cast<std::uint8_t>(best);
+          majorityColour(count, static_cast<std::uint16_t>(seen));
       for (; seen != 0; seen &= seen - 1)
         count[static_cast<std::size_t>(std::countr_zero(seen))] = 0;
     }
@@ -110,8 +106,8 @@ IndexedPicture reduceFrom(const GraphicsScreen& screen, const PictureAxis& acros
 }  // namespace
 
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
-                             const PictureAxis& down, bool withText) {
-  return reduceFrom(screen, across, down, withText, 0, 0);
+                             const PictureAxis& down, bool withText, int leftOut) {
+  return reduceFrom(screen, across, down, withText, 0, 0, leftOut);
 }
 
 namespace {
@@ -169,14 +165,28 @@ Box drawingOf(const GraphicsScreen& screen) {
   return box;
 }
 
-// The picture being composed, and which of its pixels are ink.
-struct Canvas {
-  IndexedPicture picture;
-  std::vector<std::uint8_t> inked;  // 1 where there is ink
+// Where each text's corner goes in the picture before it is moved to clear others.
+struct Spot {
+  int x, y;
 };
 
-Canvas canvasOf(IndexedPicture picture) {
-  Canvas canvas{std::move(picture), {}};
+// The screen's texts, and the ink of each at its own size.
+struct KeptTexts {
+  const std::vector<PlacedText>* texts;
+  std::vector<TextInk> inks;
+};
+
+// The canvas of the label placement in pixels: the picture being composed,
+// which of its pixels are ink, and where each text goes unmoved.
+struct PixelCanvas {
+  IndexedPicture picture;
+  std::vector<std::uint8_t> inked;  // 1 where there is ink
+  const KeptTexts* kept;
+  std::vector<Spot> spots;
+};
+
+PixelCanvas canvasOf(IndexedPicture picture, const KeptTexts& kept, std::vector<Spot> spots) {
+  PixelCanvas canvas{std::move(picture), {}, &kept, std::move(spots)};
   canvas.inked.resize(canvas.picture.pixels.size());
   for (std::size_t i = 0; i < canvas.inked.size(); ++i)
     canvas.inked[i] = canvas.picture.pixels[i] != 0;
@@ -185,7 +195,7 @@ Canvas canvasOf(IndexedPicture picture) {
 
 // Whether the text's glyphs with its corner at (x, y) lie whole in the
 // picture with `clearance` blank pixels to all ink there.
-bool clearAt(const Canvas& canvas, const TextInk& ink, int x, int y) {
+bool clearAt(const PixelCanvas& canvas, const TextInk& ink, int x, int y) {
   const int width = canvas.picture.width, height = canvas.picture.height;
   if (x + ink.box.left < 0 || y + ink.box.top < 0 || x + ink.box.right > width ||
       y + ink.box.bottom > height)
@@ -199,118 +209,54 @@ bool clearAt(const Canvas& canvas, const TextInk& ink, int x, int y) {
   return true;
 }
 
-void drawAt(Canvas& canvas, const TextInk& ink, int x, int y) {
-  for (const Glyph& g : ink.glyphs) {
+bool textClear(const PixelCanvas& canvas, std::size_t text, LabelMove move) {
+  const TextInk& ink = canvas.kept->inks[text];
+  return ink.glyphs.empty() ||
+         clearAt(canvas, ink, canvas.spots[text].x + move.x, canvas.spots[text].y + move.y);
+}
+
+void drawText(PixelCanvas& canvas, std::size_t text, LabelMove move) {
+  const int x = canvas.spots[text].x + move.x, y = canvas.spots[text].y + move.y;
+  for (const Glyph& g : canvas.kept->inks[text].glyphs) {
     auto at = static_cast<std::size_t>((y + g.dy) * canvas.picture.width + x + g.dx);
     canvas.picture.pixels[at] = g.colour;
     canvas.inked[at] = 1;
   }
 }
 
-// Where each text's corner goes in the picture before it is moved to clear others.
-struct Spot {
-  int x, y;
-};
+// Away from the picture's middle: -1 for a span in its first half.
+int outwards(int start, int length, int span) {
+  return 2 * start + length < span ? -1 : 1;
+}
 
-// The texts on the canvas, each at its spot or moved away from the picture's
-// middle by as little as clears the rest (a column of labels sideways, a row
-// of labels up or down, each as one, a title along the axis it lies farther
-// out on), at most its own size. The ends of the rows and columns of labels
-// come first, then, of each, the others it can keep evenly spaced: every
-// step-th, the smallest step that clears them; then the titles, or without
-// `titles` none. `strict`: every text at its spot or none at all. Whether
-// the ends of every row and column (and, strict, every text) were placed.
-bool placeTexts(Canvas& canvas, const GraphicsScreen& screen, const std::vector<TextInk>& inks,
-                const std::vector<Spot>& spots, bool titles, bool strict) {
-  const std::vector<PlacedText>& texts = screen.texts;
-  const std::vector<LabelGroup> groups = labelGroups(texts);
-  std::vector<bool> grouped(texts.size(), false);
-  for (const LabelGroup& group : groups)
-    for (std::size_t i : group.members) grouped[i] = true;
-  auto outwards = [](int start, int length, int span) {
-    return 2 * start + length < span ? -1 : 1;
-  };
-  auto shown = [&](std::size_t i) { return !inks[i].glyphs.empty(); };
+// Pixel by pixel away from the middle, at most `most` pixels.
+std::vector<LabelMove> movesOutwards(LabelMove step, int most) {
+  std::vector<LabelMove> moves;
+  for (int moved = 0; moved <= most; ++moved) moves.push_back({step.x * moved, step.y * moved});
+  return moves;
+}
 
-  bool ends = true;
-  // Each group's move, once its ends are placed.
-  std::vector<Spot> moves(groups.size(), Spot{0, 0});
-  std::vector<bool> endsPlaced(groups.size(), false);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const LabelGroup& group = groups[g];
-    const std::size_t first = group.members.front(), last = group.members.back();
-    const PlacedText& text = texts[first];
-    Spot step{0, 0};
-    int most = 0;
-    for (std::size_t i : group.members)
-      most = std::max(most, group.role == TextRole::ColumnLabel ? texts[i].width : texts[i].height);
-    if (group.role == TextRole::ColumnLabel)
-      step.x = outwards(text.x, text.width, screenWidth);
-    else
-      step.y = outwards(text.y, text.height, screenHeight);
-    if (strict) most = 0;
-    for (int moved = 0; moved <= most && !endsPlaced[g]; ++moved) {
-      const Spot move{step.x * moved, step.y * moved};
-      auto fits = [&](std::size_t i) {
-        return !shown(i) || clearAt(canvas, inks[i], spots[i].x + move.x, spots[i].y + move.y);
-      };
-      if (!fits(first)) continue;
-      Canvas tried = canvas;
-      if (shown(first))
-        drawAt(tried, inks[first], spots[first].x + move.x, spots[first].y + move.y);
-      if (shown(last) &&
-          !clearAt(tried, inks[last], spots[last].x + move.x, spots[last].y + move.y))
-        continue;
-      if (shown(last)) drawAt(tried, inks[last], spots[last].x + move.x, spots[last].y + move.y);
-      canvas = std::move(tried);
-      moves[g] = move;
-      endsPlaced[g] = true;
-    }
-    if (!endsPlaced[g]) ends = false;
-  }
-  if (strict && !ends) return false;
+// A column of labels moves sideways, a row of labels up or down, each as
+// one, at most its largest label's size.
+std::vector<LabelMove> groupMoves(const PixelCanvas& canvas, const LabelGroup& group) {
+  const std::vector<PlacedText>& texts = *canvas.kept->texts;
+  const bool column = group.role == TextRole::ColumnLabel;
+  int most = 0;
+  for (std::size_t i : group.members)
+    most = std::max(most, column ? texts[i].width : texts[i].height);
+  const PlacedText& text = texts[group.members.front()];
+  if (column) return movesOutwards({outwards(text.x, text.width, screenWidth), 0}, most);
+  return movesOutwards({0, outwards(text.y, text.height, screenHeight)}, most);
+}
 
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (!endsPlaced[g]) continue;
-    const std::vector<std::size_t>& members = groups[g].members;
-    for (std::size_t step : evenSteps(members.size())) {
-      Canvas tried = canvas;
-      bool clear = true;
-      for (std::size_t j = step; j + 1 < members.size() && clear; j += step) {
-        const std::size_t i = members[j];
-        if (!shown(i)) continue;
-        const int x = spots[i].x + moves[g].x, y = spots[i].y + moves[g].y;
-        clear = clearAt(tried, inks[i], x, y);
-        if (clear) drawAt(tried, inks[i], x, y);
-      }
-      if (clear) {
-        canvas = std::move(tried);
-        break;
-      }
-      if (strict) return false;
-    }
-  }
-
-  for (std::size_t i = 0; i < texts.size() && titles; ++i) {
-    if (grouped[i] || !shown(i)) continue;
-    const PlacedText& text = texts[i];
-    const int fromMiddleX = 2 * text.x + text.width - screenWidth;
-    const int fromMiddleY = 2 * text.y + text.height - screenHeight;
-    const bool across = std::abs(fromMiddleX) * screenHeight >= std::abs(fromMiddleY) * screenWidth;
-    const int step = across ? outwards(text.x, text.width, screenWidth)
-                            : outwards(text.y, text.height, screenHeight);
-    const int most = strict ? 0 : across ? text.width : text.height;
-    bool placed = false;
-    for (int moved = 0; moved <= most && !placed; ++moved) {
-      const int x = spots[i].x + (across ? moved * step : 0);
-      const int y = spots[i].y + (across ? 0 : moved * step);
-      if (!clearAt(canvas, inks[i], x, y)) continue;
-      drawAt(canvas, inks[i], x, y);
-      placed = true;
-    }
-    if (strict && !placed) return false;
-  }
-  return ends;
+// A title moves along the axis it lies farther out on, at most its own size.
+std::vector<LabelMove> titleMoves(const PixelCanvas& canvas, std::size_t i) {
+  const PlacedText& text = (*canvas.kept->texts)[i];
+  const int fromMiddleX = 2 * text.x + text.width - screenWidth;
+  const int fromMiddleY = 2 * text.y + text.height - screenHeight;
+  if (std::abs(fromMiddleX) * screenHeight >= std::abs(fromMiddleY) * screenWidth)
+    return movesOutwards({outwards(text.x, text.width, screenWidth), 0}, text.width);
+  return movesOutwards({0, outwards(text.y, text.height, screenHeight)}, text.height);
 }
 
 // The picture's margins around the drawing, which is reduced into the rest.
@@ -340,12 +286,9 @@ std::vector<Spot> spotsWithin(const GraphicsScreen& screen, const Box& drawing, 
 // The margins that hold the texts (without `titles`, the labels only) at
 // their own size around the drawing, in a `width` x `height` picture; the
 // box they leave to the drawing, empty where they leave none.
-Box innerBox(const GraphicsScreen& screen, const std::vector<TextInk>& inks, const Box& drawing,
-             int width, int height, bool titles) {
-  std::vector<bool> counted(screen.texts.size(), true);
-  if (!titles)
-    for (const RankedText& ranked : textsByImportance(screen.texts))
-      counted[ranked.index] = ranked.role != TextRole::Title;
+Box innerBox(const GraphicsScreen& screen, const KeptTexts& kept, const Box& drawing, int width,
+             int height, bool titles) {
+  const std::vector<TextRole> roles = textRoles(screen.texts);
   Box inner{0, 0, width, height};
   // Each round widens the margins by what sticks out of the picture; a
   // smaller drawing moves the texts kept at its middle, hence a few rounds.
@@ -354,8 +297,8 @@ Box innerBox(const GraphicsScreen& screen, const std::vector<TextInk>& inks, con
     const std::vector<Spot> spots = spotsWithin(screen, drawing, inner);
     Margins out{0, 0, 0, 0};
     for (std::size_t i = 0; i < screen.texts.size(); ++i) {
-      if (!counted[i] || inks[i].glyphs.empty()) continue;
-      const Box& ink = inks[i].box;
+      if ((!titles && roles[i] == TextRole::Title) || kept.inks[i].glyphs.empty()) continue;
+      const Box& ink = kept.inks[i].box;
       out.left = std::max(out.left, -(spots[i].x + ink.left));
       out.top = std::max(out.top, -(spots[i].y + ink.top));
       out.right = std::max(out.right, spots[i].x + ink.right - width);
@@ -368,6 +311,77 @@ Box innerBox(const GraphicsScreen& screen, const std::vector<TextInk>& inks, con
   return {0, 0, 0, 0};
 }
 
+// The box the drawing is reduced into, never larger than its own size: room
+// beyond that goes to the margins. Empty where there is none, or where the
+// titles (`titles`) would leave it less than half the picture either way.
+Box drawingBox(const GraphicsScreen& screen, const KeptTexts& kept, const Box& drawing, int width,
+               int height, bool titles) {
+  Box inner = innerBox(screen, kept, drawing, width, height, titles);
+  const int excessWidth = inner.right - inner.left - (drawing.right - drawing.left);
+  const int excessHeight = inner.bottom - inner.top - (drawing.bottom - drawing.top);
+  if (excessWidth > 0)
+    inner = {inner.left + excessWidth / 2, inner.top, inner.right - (excessWidth + 1) / 2,
+             inner.bottom};
+  if (excessHeight > 0)
+    inner = {inner.left, inner.top + excessHeight / 2, inner.right,
+             inner.bottom - (excessHeight + 1) / 2};
+  const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
+  if (innerWidth < 1 || innerHeight < 1) return {0, 0, 0, 0};
+  if (titles && (2 * innerWidth < width || 2 * innerHeight < height)) return {0, 0, 0, 0};
+  return inner;
+}
+
+// How the picture under the texts is composed.
+enum class Layout : std::uint8_t {
+  Even,           // the whole screen reduced evenly, each text where that puts its middle
+  AroundDrawing,  // the texts at their distances to the drawing, which takes the rest
+};
+
+// The canvas of a layout for a picture of the size of `even`, the screen
+// reduced evenly; none where the layout leaves the drawing no room.
+// `drawingSeen`: the drawing's box, once a layout has needed it.
+std::optional<PixelCanvas> canvasFor(Layout layout, LabelMode mode, const GraphicsScreen& screen,
+                                     const KeptTexts& kept, const IndexedPicture& even,
+                                     std::optional<Box>& drawingSeen) {
+  const int width = even.width, height = even.height;
+  if (layout == Layout::Even) {
+    std::vector<Spot> spots;
+    for (const PlacedText& text : screen.texts)
+      spots.push_back({keptMiddle(text.x, text.width, width, screenWidth),
+                       keptMiddle(text.y, text.height, height, screenHeight)});
+    return canvasOf(even, kept, std::move(spots));
+  }
+  if (!drawingSeen) drawingSeen = drawingOf(screen);
+  const Box drawing = *drawingSeen;
+  if (drawing.right <= drawing.left) return std::nullopt;
+  const Box inner = drawingBox(screen, kept, drawing, width, height, mode == LabelMode::Moved);
+  const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
+  if (innerWidth < 1) return std::nullopt;
+  IndexedPicture reduced = reduceFrom(screen, evenAxis(drawing.right - drawing.left, innerWidth),
+                                      evenAxis(drawing.bottom - drawing.top, innerHeight), false,
+                                      drawing.left, drawing.top);
+  IndexedPicture picture{width, height, std::vector<std::uint8_t>(even.pixels.size(), 0)};
+  for (int y = 0; y < innerHeight; ++y)
+    std::copy_n(
+        reduced.pixels.begin() + static_cast<std::ptrdiff_t>(y) * innerWidth, innerWidth,
+        picture.pixels.begin() + static_cast<std::ptrdiff_t>(inner.top + y) * width + inner.left);
+  return canvasOf(std::move(picture), kept, spotsWithin(screen, drawing, inner));
+}
+
+// The ways of composing a reduced picture, the first whose texts fit taken:
+// the whole screen reduced evenly while every text is clear where that puts
+// it; otherwise the texts at their own size and their distances to the
+// drawing, with the titles and then without them; where even the labels'
+// ends cannot keep their size, the even picture with what of them is clear.
+struct Attempt {
+  Layout layout;
+  LabelMode mode;
+};
+constexpr Attempt attempts[] = {{Layout::Even, LabelMode::Unmoved},
+                                {Layout::AroundDrawing, LabelMode::Moved},
+                                {Layout::AroundDrawing, LabelMode::LabelsOnly},
+                                {Layout::Even, LabelMode::Moved}};
+
 }  // namespace
 
 IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int height) {
@@ -375,63 +389,27 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
   height = std::clamp(height, 1, screenHeight);
   if (width == screenWidth && height == screenHeight)
     return reducePicture(screen, width, height, true);
-  std::vector<TextInk> inks;
-  for (const PlacedText& text : screen.texts) inks.push_back(inkOf(screen, text));
-
-  // The whole screen reduced evenly, every text where the reduction puts the
-  // middle of its box, as long as that keeps every one clear.
-  std::vector<Spot> spots;
-  for (const PlacedText& text : screen.texts)
-    spots.push_back({keptMiddle(text.x, text.width, width, screenWidth),
-                     keptMiddle(text.y, text.height, height, screenHeight)});
-  IndexedPicture even = reducePicture(screen, width, height, false);
-  Canvas canvas = canvasOf(even);
-  if (placeTexts(canvas, screen, inks, spots, true, true)) return std::move(canvas.picture);
-
-  // Otherwise the texts keep their size and their distances to the drawing,
-  // and the drawing takes the rest of the picture: with the titles while
-  // that leaves it half the picture each way, else without them.
-  const Box drawing = drawingOf(screen);
-  if (drawing.right > drawing.left) {
-    for (bool titles : {true, false}) {
-      Box inner = innerBox(screen, inks, drawing, width, height, titles);
-      // Never enlarged: room beyond the drawing's own size goes to the margins.
-      const int excessWidth = inner.right - inner.left - (drawing.right - drawing.left);
-      const int excessHeight = inner.bottom - inner.top - (drawing.bottom - drawing.top);
-      if (excessWidth > 0)
-        inner = {inner.left + excessWidth / 2, inner.top, inner.right - (excessWidth + 1) / 2,
-                 inner.bottom};
-      if (excessHeight > 0)
-        inner = {inner.left, inner.top + excessHeight / 2, inner.right,
-                 inner.bottom - (excessHeight + 1) / 2};
-      const int innerWidth = inner.right - inner.left, innerHeight = inner.bottom - inner.top;
-      if (innerWidth < 1 || innerHeight < 1) continue;
-      if (titles && (2 * innerWidth < width || 2 * innerHeight < height)) continue;
-      IndexedPicture reduced = reduceFrom(
-          screen, evenAxis(drawing.right - drawing.left, innerWidth),
-          evenAxis(drawing.bottom - drawing.top, innerHeight), false, drawing.left, drawing.top);
-      IndexedPicture picture{width, height, std::vector<std::uint8_t>(even.pixels.size(), 0)};
-      for (int y = 0; y < innerHeight; ++y)
-        std::copy_n(reduced.pixels.begin() + static_cast<std::ptrdiff_t>(y) * innerWidth,
-                    innerWidth,
-                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(inner.top + y) * width +
-                        inner.left);
-      canvas = canvasOf(std::move(picture));
-      if (placeTexts(canvas, screen, inks, spotsWithin(screen, drawing, inner), titles, false))
-        return std::move(canvas.picture);
-    }
+  KeptTexts kept{&screen.texts, {}};
+  for (const PlacedText& text : screen.texts) kept.inks.push_back(inkOf(screen, text));
+  const IndexedPicture even = reducePicture(screen, width, height, false);
+  std::optional<Box> drawing;  // found once, where a layout needs it
+  for (const Attempt& attempt : attempts) {
+    std::optional<PixelCanvas> canvas =
+        canvasFor(attempt.layout, attempt.mode, screen, kept, even, drawing);
+    if (!canvas) continue;
+    const LabelFit fit = placeLabels(*canvas, screen.texts, attempt.mode);
+    const bool last = &attempt == std::end(attempts) - 1;
+    if (last || (attempt.mode == LabelMode::Unmoved ? fit.every : fit.ends()))
+      return std::move(canvas->picture);
   }
-  // Where even the labels' ends cannot keep their size, the even picture
-  // with what of them clears the rest.
-  canvas = canvasOf(std::move(even));
-  placeTexts(canvas, screen, inks, spots, true, false);
-  return std::move(canvas.picture);
+  return even;  // not reached: the last attempt is taken whatever fits
 }
 
 IndexedPicture enlargePicture(const IndexedPicture& picture, int factor) {
   factor = std::max(factor, 1);
   IndexedPicture large{picture.width * factor, picture.height * factor, {}};
-  large.pixels.resize(static_cast<std::size_t>(large.width) * static_cast<std::size_t>(large.height));
+  large.pixels.resize(static_cast<std::size_t>(large.width) *
+                      static_cast<std::size_t>(large.height));
   for (int y = 0; y < large.height; ++y)
     for (int x = 0; x < large.width; ++x)
       large.pixels[static_cast<std::size_t>(y * large.width + x)] =

@@ -65,13 +65,15 @@ IndexedPicture reduceKeepingTexts(const GraphicsScreen& screen, int width, int h
 // The picture with every pixel a `factor` x `factor` block.
 IndexedPicture enlargePicture(const IndexedPicture& picture, int factor);
 
-// The same with the screen shared out along each axis as given.
+// The same with the screen shared out along each axis as given; the pixels
+// of colour `leftOut` count as not drawn.
 IndexedPicture reducePicture(const GraphicsScreen& screen, const PictureAxis& across,
-                             const PictureAxis& down, bool withText);
+                             const PictureAxis& down, bool withText, int leftOut = -1);
 
-// The colour most pixels of a block have, by their counts per colour index:
-// colour 0 (nothing drawn) counts only where no other colour is; ties go to
-// the higher index.
-std::uint8_t majorityColour(const std::array<int, 16>& count);
+// The colour most pixels of a block have, by their counts per colour index
+// (of the colours whose bits `seen` sets, where the caller knows that the
+// others count none): colour 0 (nothing drawn) counts only where no other
+// colour is; ties go to the higher index.
+std::uint8_t majorityColour(const std::array<int, 16>& count, std::uint16_t seen = 0xFFFF);
 
 #endif

@@ -1,7 +1,7 @@
 // The texts drawn by outputText as a reduced or character-cell picture
-// places them: by importance (the ends of each row and column of labels,
-// their other labels by halving, then the titles), and the rows and columns
-// of labels, of which a picture keeps the ends and every k-th label between.
+// places them: the rows and columns of labels, of which a picture keeps the
+// ends and every k-th label between, and the titles, which share neither
+// their x nor their y with another text.
 #ifndef VARNIX_PICTURE_TEXT_ORDER_H
 #define VARNIX_PICTURE_TEXT_ORDER_H
 
@@ -17,21 +17,15 @@ enum class TextRole : std::uint8_t {
   Title,        // shares neither
 };
 
-struct RankedText {
-  std::size_t index;  // into the screen's texts
-  TextRole role;
-  bool end;  // an end of its row or column of labels
-};
-
-// Every text once, most important first.
-std::vector<RankedText> textsByImportance(const std::vector<PlacedText>& texts);
-
 // The rows of labels, then the columns, each in order along its axis.
 struct LabelGroup {
   TextRole role;                     // RowLabel or ColumnLabel
   std::vector<std::size_t> members;  // into the screen's texts, at least two
 };
 std::vector<LabelGroup> labelGroups(const std::vector<PlacedText>& texts);
+
+// The role of every text, by its index.
+std::vector<TextRole> textRoles(const std::vector<PlacedText>& texts);
 
 // The steps that keep a group of `size` labels evenly spaced with both its
 // ends, every step-th from the first: the divisors of size - 1, smallest first.

@@ -45,10 +45,12 @@ Reading readAnswers(const std::vector<TimedBytes>& input, bool terminal, int lin
 }
 
 // What a terminal answers to the questions a picture asks, when the answers
-// come after their wait: the mode of the cursor, the window in pixels, the
-// largest sixel picture, the graphics protocol's reply, the attributes.
+// come after their wait: the mode of the cursor, the window and a cell in
+// pixels, the largest sixel picture, the graphics protocol's reply, the
+// attributes.
 const std::string lateReplies =
-    "\033[?25;1$y\033[4;800;1000t\033[?2;0;1000;800S\033_Gi=31;OK\033\\\033[?62;4;22c";
+    "\033[?25;1$y\033[4;800;1000t\033[6;20;10t\033[?2;0;1000;800S\033_Gi=31;OK\033\\"
+    "\033[?62;4;22c";
 
 TEST(MemoryConsole, LinesHoweverTheBytesArrive) {
   struct Case {
