@@ -33,7 +33,7 @@
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: textSize,
     scrollback: 2000,
-    screenReaderMode: false,  // made true once the first prompt is drawn: readerCopy
+    screenReaderMode: true,
     theme: { background: '#000000', foreground: '#d0d0d0', black: '#000000' },
   });
   const images = new ImageAddon.ImageAddon();
@@ -42,11 +42,6 @@
   const box = document.getElementById('terminal');
   term.open(box);
   window.varnixTerminal = term;
-  // The screen reader's copy of the screen, made once the first prompt is
-  // drawn (it can wait that long, and the prompt comes sooner without it),
-  // or after a second whatever happens.
-  const readerCopy = () => { term.options.screenReaderMode = true; };
-  setTimeout(readerCopy, 1000);
 
   // What a clear of the screen erases of the dialogue stays in the
   // scrollback; a picture it erases goes (the program clears the screen
@@ -140,10 +135,7 @@
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
     if (waitCount === 1) {  // the first prompt: marked as its frame begins, for the start-up benchmark
-      term.write('', () => requestAnimationFrame(() => {
-        performance.mark('varnix-prompt-shown');
-        setTimeout(readerCopy);  // once that frame is drawn
-      }));
+      term.write('', () => requestAnimationFrame(() => performance.mark('varnix-prompt-shown')));
     }
     const own = session;
     const event = nextEvent(-1);
