@@ -134,6 +134,9 @@
     waitingForKeys = true;
     document.body.dataset.input = 'waiting';
     document.body.dataset.waits = ++waitCount;
+    if (waitCount === 1) {  // the first prompt: marked as its frame begins, for the start-up benchmark
+      term.write('', () => requestAnimationFrame(() => performance.mark('varnix-prompt-shown')));
+    }
     const own = session;
     const event = nextEvent(-1);
     if (toType.length > 0) typeNext();
@@ -506,7 +509,7 @@
   // from a link or the form.
   function start(lines = [], from = 'link') {
     ++session;
-    term.reset();
+    if (document.body.dataset.varnix) term.reset();  // the first start's terminal is new
     transcript = '';
     typedLines = [];
     seedLine = '';
