@@ -37,13 +37,9 @@ int main(int argc, char** argv) {
   int quiet = ::open("/dev/null", O_WRONLY);
   startInProcess(*state, STDIN_FILENO, quiet, STDERR_FILENO);  // plots drawn in memory only
   runInProcess(*state);
-  IndexedPicture image{screenWidth, screenHeight, {}};
-  if (argc == 4) {
-    image = reduceKeepingTexts(state->screen, width, height);
-  } else {
-    image.pixels.assign(state->screen.pixels.begin(), state->screen.pixels.end());
-  }
   std::ofstream out(argv[1], std::ios::binary);
-  out << encodePng(image, state->screen.palette);
+  out << (argc == 4
+              ? encodePng(reduceKeepingTexts(state->screen, width, height), state->screen.palette)
+              : screenPng(state->screen));
   return out ? 0 : 1;
 }

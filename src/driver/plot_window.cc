@@ -12,10 +12,7 @@ void handOverPlot(const GraphicsScreen& screen, PlotValues history, std::int32_t
   if (!takesShownPlots()) return;
   if (count > plotLayout.generations) count = plotLayout.generations;
   if (count < 0) count = 0;
-  IndexedPicture image{screenWidth, screenHeight, {}};
-  image.pixels.assign(screen.pixels.begin(), screen.pixels.end());
-  handOverShownPlot(encodePng(image, screen.palette),
-                    history.first(static_cast<std::size_t>(count)));
+  handOverShownPlot(screenPng(screen), history.first(static_cast<std::size_t>(count)));
 }
 
 }  // namespace

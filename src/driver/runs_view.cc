@@ -127,7 +127,5 @@ std::string runsPicturePng(GraphicsScreen& screen, std::span<const KeptRun> runs
     if (static_cast<std::size_t>(groups.groupOfRun[k]) < shown)
       pictureRuns.push_back({runs[k].q, runs[k].values, groups.groupOfRun[k]});
   drawRunsPicture(screen, {pictureRuns, pictureGroups});
-  IndexedPicture image{screenWidth, screenHeight, {}};
-  image.pixels.assign(screen.pixels.begin(), screen.pixels.end());
-  return encodePng(image, screen.palette);
+  return screenPng(screen);
 }

@@ -137,6 +137,13 @@ constexpr StepFactors<Draws, Lanes> makeStepFactors() {
   return table;
 }
 
+// A run's counts added to the generation's.
+inline void addCounts(const GenotypeCounts& run, GenotypeCounts& to) {
+  to.aa += run.aa;
+  to.ab += run.ab;
+  to.bb += run.bb;
+}
+
 inline void addPackedCounts(std::uint32_t formed, std::uint32_t alive, GenotypeCounts& zygotes,
                             GenotypeCounts& survivors) {
   constexpr int shiftAB = countFieldBits, shiftBB = 2 * countFieldBits;

@@ -188,12 +188,8 @@ template <int Draws>
     }
     x = multiplyState(x, table.factor[Draws - 1][n - 1]);  // the block's last draw
   }
-  zygotes.aa += runZygotes.aa;
-  zygotes.ab += runZygotes.ab;
-  zygotes.bb += runZygotes.bb;
-  survivors.aa += runSurvivors.aa;
-  survivors.ab += runSurvivors.ab;
-  survivors.bb += runSurvivors.bb;
+  addCounts(runZygotes, zygotes);
+  addCounts(runSurvivors, survivors);
   return x;
 }
 

@@ -160,12 +160,8 @@ template <int Draws>
     formBlock<Draws>(x, n, limit, runZygotes, runSurvivors);
     x = multiplyState(x, blockFactors<Draws>.factor[Draws - 1][n - 1]);  // the block's last draw
   }
-  zygotes.aa += runZygotes.aa;
-  zygotes.ab += runZygotes.ab;
-  zygotes.bb += runZygotes.bb;
-  survivors.aa += runSurvivors.aa;
-  survivors.ab += runSurvivors.ab;
-  survivors.bb += runSurvivors.bb;
+  addCounts(runZygotes, zygotes);
+  addCounts(runSurvivors, survivors);
   return x;
 }
 

@@ -210,3 +210,9 @@ std::string encodePng(const IndexedPicture& picture, const std::array<Rgb, 16>& 
   putChunk(out, "IEND", "");
   return out;
 }
+
+std::string screenPng(const GraphicsScreen& screen) {
+  IndexedPicture image{screenWidth, screenHeight, {}};
+  image.pixels.assign(screen.pixels.begin(), screen.pixels.end());
+  return encodePng(image, screen.palette);
+}

@@ -14,6 +14,9 @@
 // The PNG file of the picture; every pixel a colour index below 16.
 std::string encodePng(const IndexedPicture& picture, const std::array<Rgb, 16>& palette);
 
+// The whole screen, pixel for pixel, as a PNG file.
+std::string screenPng(const GraphicsScreen& screen);
+
 // private, for the tests
 
 // `bytes` as a zlib stream: deflate blocks with the fixed codes, repeats
