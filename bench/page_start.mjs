@@ -19,9 +19,10 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { createServer } from 'node:net';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { chromiumPath, firefoxPath, freePort, miniBrowserPath, startXvfb, webkitDriverPath } from '../web/browsers.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const webRequire = createRequire(join(root, 'web', 'package.json'));
@@ -72,19 +73,7 @@ const timesIn = (names) => {
   return times;
 };
 
-const firstOf = (what, candidates) => {
-  const found = candidates.filter(Boolean).find((p) => existsSync(p));
-  if (!found) throw new Error(`no ${what} found (tried ${candidates.filter(Boolean).join(', ')})`);
-  return found;
-};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const freePort = () => new Promise((resolvePort) => {
-  const server = createServer();
-  server.listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => resolvePort(port));
-  });
-});
 
 // Each engine: a browser started, the empty page, the page, its times, the
 // browser closed. `done`: ends what the engine started for all its loads.
@@ -104,8 +93,7 @@ const puppeteerLoad = (launch) => async (page) => {
 const engineStarts = {
   chromium: async () => ({
     load: puppeteerLoad({
-      executablePath: firstOf('Chromium', [process.env.VARNIX_CHROMIUM, '/usr/lib/chromium/chromium-headless-shell',
-        '/usr/lib/chromium/headless_shell', '/usr/bin/chromium-headless-shell', '/usr/bin/chromium']),
+      executablePath: chromiumPath(),
       headless: 'shell',
       args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
     }),
@@ -114,22 +102,15 @@ const engineStarts = {
   firefox: async () => ({
     load: puppeteerLoad({
       browser: 'firefox',
-      executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
+      executablePath: firefoxPath(),
       headless: true,
     }),
     done: async () => {},
   }),
   async webkit() {
-    const driverPath = firstOf('WebKitWebDriver', [process.env.VARNIX_WEBKIT_DRIVER, '/usr/bin/WebKitWebDriver']);
-    const browserPath = firstOf('MiniBrowser', ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-      '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser']);
-    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-    const display = await new Promise((resolveDisplay, reject) => {
-      let text = '';
-      x.stdio[3].on('data', (d) => { text += d; if (text.includes('\n')) resolveDisplay(text.trim()); });
-      x.on('exit', () => reject(new Error('Xvfb ended before it showed its display')));
-    });
+    const driverPath = webkitDriverPath();
+    const browserPath = miniBrowserPath();
+    const { x, display } = await startXvfb('1280x1024x24');
     const port = await freePort();
     const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore', env: { ...process.env, DISPLAY: `:${display}` } });
     const session = async () => {

@@ -36,13 +36,13 @@
 // are written to PICTURE_FOLDER (default: the page's folder).
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Key } from 'selenium-webdriver';
+import { chromiumPath, firefoxPath, freePort, miniBrowserPath, startXvfb, webkitDriverPath } from './browsers.mjs';
 
 const [pageFile, linuxProgram, pictureFolder = dirname(pageFile || '.'), ...engineNames] = process.argv.slice(2);
 if (!pageFile || !linuxProgram) {
@@ -54,13 +54,14 @@ const pageUrl = pathToFileURL(resolve(pageFile)).href;
 const plotPng = resolve(dirname(linuxProgram), '..', 'tools', 'plot_png');
 const runsPng = resolve(dirname(linuxProgram), '..', 'tools', 'runs_png');
 
-const firstOf = (what, candidates) => {
-  const found = candidates.filter(Boolean).find((p) => existsSync(p));
-  if (!found) {
-    console.error(`no ${what} found (tried ${candidates.filter(Boolean).join(', ')})`);
+// A browser that is not there ends the check with status 2, before any check.
+const found = (path) => {
+  try {
+    return path();
+  } catch (e) {
+    console.error(e.message);
     process.exit(2);
   }
-  return found;
 };
 
 let failures = 0;
@@ -121,13 +122,6 @@ const decodePng = (file) => {
 };
 
 // The browsers, each behind the same few calls.
-const freePort = () => new Promise((resolvePort) => {
-  const server = createServer();
-  server.listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => resolvePort(port));
-  });
-});
 
 // Chromium's own report of errors in the page; Firefox reports the program's
 // end (an exception the page takes as the end) as one as well, and there,
@@ -167,29 +161,21 @@ const puppeteerEngine = async (launch, errorReports) => {
 
 const engineStarts = {
   chromium: () => puppeteerEngine({
-    executablePath: firstOf('Chromium', [process.env.VARNIX_CHROMIUM, '/usr/lib/chromium/chromium-headless-shell',
-      '/usr/lib/chromium/headless_shell', '/usr/bin/chromium-headless-shell', '/usr/bin/chromium']),
+    executablePath: found(chromiumPath),
     headless: 'shell',
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
   }, true),
   firefox: () => puppeteerEngine({
     browser: 'firefox',
-    executablePath: firstOf('Firefox', [process.env.VARNIX_FIREFOX, '/usr/bin/firefox-esr', '/usr/bin/firefox']),
+    executablePath: found(firefoxPath),
     headless: true,
   }),
   // `scale`: the pixel ratio of the display (GDK_SCALE, whole numbers only).
   async webkit(scale = 1) {
-    const driverPath = firstOf('WebKitWebDriver', [process.env.VARNIX_WEBKIT_DRIVER, '/usr/bin/WebKitWebDriver']);
-    const browserPath = firstOf('MiniBrowser', ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-      '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser']);
+    const driverPath = found(webkitDriverPath);
+    const browserPath = found(miniBrowserPath);
     // An X display of its own, larger than the largest window asked for.
-    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
-                    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-    const display = await new Promise((resolveDisplay, reject) => {
-      let text = '';
-      x.stdio[3].on('data', (d) => { text += d; if (text.includes('\n')) resolveDisplay(text.trim()); });
-      x.on('exit', () => reject(new Error('Xvfb ended before it showed its display')));
-    });
+    const { x, display } = await startXvfb('2560x1600x24');
     const port = await freePort();
     const server = spawn(driverPath, [`--port=${port}`], { stdio: 'ignore',
       env: { ...process.env, DISPLAY: `:${display}`, ...(scale !== 1 ? { GDK_SCALE: String(scale) } : {}) } });
